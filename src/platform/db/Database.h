@@ -1,0 +1,102 @@
+#pragma once
+// The program's one database connection on SQLite, the transaction idiom and
+// the error type every database failure is reported with.
+//
+// Values are QVariant: an invalid QVariant is Null, QString("") is an empty
+// text; the two are kept apart everywhere.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace db {
+
+// A database failure. `number` is the SQLite extended result code (or one of
+// the layer's own numbers below), `description` the engine's text.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& description);
+    int number;
+    QString description;
+};
+
+// The layer's own error numbers, outside SQLite's range of result codes.
+enum LayerError {
+    ErrNestedTransaction = 90001,   // a BeginTrans while one is open
+    ErrNoTransaction = 90002,       // CommitTrans/RollbackTrans without BeginTrans
+    ErrNotOpen = 90003,             // the connection is closed
+    ErrNoCurrentRow = 90004,        // EOF or BOF where a row is needed
+    ErrUnknownField = 90005,        // no field of that name
+    ErrNotUpdatable = 90006,        // a record set that cannot write back
+    ErrBadCriterion = 90007,        // Find/Filter/Sort text the layer cannot read
+    ErrFileMissing = 90008,         // the database file does not exist
+};
+
+using Row = QVector<QVariant>;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file for reading and writing; a missing file is an
+    // error (never a fresh empty database). A file locked by another process
+    // fails after the busy timeout instead of hanging.
+    void open(const QString& path, int busyTimeoutMs = 3000);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    QString path() const { return path_; }
+    sqlite3* handle() const { return handle_; }
+
+    // Runs one statement with bound parameters (positional `?`).
+    // Jet's "DELETE * FROM" is accepted and read as "DELETE FROM".
+    // Returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void executeScript(const QString& sql);
+    // Runs a SELECT and returns all rows; column names into *columns when given.
+    QVector<Row> query(const QString& sql, const QVariantList& params = {},
+                       QStringList* columns = nullptr);
+    // First column of the first row, or Null when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertRowId() const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const { return inTransaction_; }
+
+    // Column names of a table in their stored order (PRAGMA table_info).
+    QStringList tableColumns(const QString& table);
+    // Declared type of each column, same order as tableColumns.
+    QStringList tableColumnTypes(const QString& table);
+    bool tableExists(const QString& table);
+
+    // Every statement text executed, for tests that check what ran.
+    std::function<void(const QString&)> traceHook;
+
+private:
+    sqlite3* handle_ = nullptr;
+    QString path_;
+    bool inTransaction_ = false;
+};
+
+// Jet-to-SQLite text rules applied to every statement.
+QString translateSql(const QString& sql);
+
+// Double-quotes an identifier for SQLite (table or column names from code).
+QString quoteIdent(const QString& name);
+
+// Registers the SQL functions the program's queries use and SQLite lacks:
+// LotMain(地番) and LotBranch(地番) give the whole numbers before and after
+// "-" (0 when missing) for numeric lot order.
+void registerFunctions(sqlite3* handle);
+
+}  // namespace db

@@ -1,0 +1,47 @@
+// Builds the delivered database from its SQL text, only when the target file
+// does not exist yet: a user's database is never overwritten or truncated.
+#include <sqlite3.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: makedb SQL-FILE DB-FILE\n");
+        return 2;
+    }
+    struct stat st;
+    if (stat(argv[2], &st) == 0) return 0;  // already there: leave it alone
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "makedb: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string tmp = std::string(argv[2]) + ".part";
+    std::remove(tmp.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "makedb: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    char* err = nullptr;
+    std::string sql = "BEGIN;\n" + ss.str() + "\nCOMMIT;";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::fprintf(stderr, "makedb: %s\n", err ? err : "error");
+        sqlite3_free(err);
+        sqlite3_close(db);
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    sqlite3_close(db);
+    // Appear under the final name only when complete.
+    if (std::rename(tmp.c_str(), argv[2]) != 0) {
+        std::perror("makedb: rename");
+        return 1;
+    }
+    return 0;
+}
