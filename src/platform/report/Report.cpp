@@ -256,7 +256,7 @@ struct Pass {
                 c->text = valueText(cur.value(c->dataField));
     }
 
-    void emit(Section& s) {
+    void record(Section& s) {
         const SectionShape& shape = doc.sections[shapeOf.value(&s)];
         Band b;
         b.section = shapeOf.value(&s);
@@ -282,7 +282,7 @@ struct Pass {
         fill(s);
         if (s.format) s.format();
         if (!s.visible) return false;
-        emit(s);
+        record(s);
         y += s.height;
         return true;
     }

@@ -144,6 +144,9 @@ struct DataSet {
 };
 
 namespace detail { struct Pass; }
+class Document;
+class Layout;
+Document layOut(Layout& layout, const DataSet* rows);
 
 class Layout {
 public:
@@ -225,6 +228,7 @@ protected:
 private:
     friend struct detail::Pass;
     friend class Section;
+    friend Document layOut(Layout& layout, const DataSet* rows);
     bool bound_ = false;
     std::unique_ptr<Section> pageHeader_, detail_, pageFooter_;
     std::vector<std::unique_ptr<Section>> groupSections_;
@@ -331,7 +335,7 @@ private:
 // Runs the layout: ReportStart, the rows (the data set for a bound layout,
 // FetchData for an unbound one), ReportEnd. A bound layout given no data set
 // prints no rows.
-Document layOut(Layout& layout, const DataSet* rows = nullptr);
+Document layOut(Layout& layout, const DataSet* rows);
 
 // The text a value prints as: Null as "".
 QString valueText(const QVariant& v);
