@@ -121,6 +121,7 @@ PreviewDialog::PreviewDialog(const Document& doc, QWidget* owner)
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -187,9 +188,10 @@ void PreviewDialog::applyZoom() {
     view_->setScale(qMax(0.005, s));
 }
 
-void PreviewDialog::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    if (zoom_ <= 0) applyZoom();
+// The fitting zooms follow the size of the visible area.
+bool PreviewDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o == scroll_->viewport() && e->type() == QEvent::Resize && zoom_ <= 0) applyZoom();
+    return QDialog::eventFilter(o, e);
 }
 
 void PreviewDialog::keyPressEvent(QKeyEvent* e) {
