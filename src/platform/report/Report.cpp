@@ -48,18 +48,28 @@ Control& Section::add(ControlKind kind, const QString& name) {
     return *controls_.back();
 }
 
+namespace {
+
+Control& placed(Control& c, int left, int top, int width, int height) {
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+}  // namespace
+
 Control& Section::label(const QString& name, int left, int top, int width, int height,
                         const QString& caption) {
-    Control& c = add(ControlKind::Label, name);
-    c.left = left; c.top = top; c.width = width; c.height = height;
+    Control& c = placed(add(ControlKind::Label, name), left, top, width, height);
     c.text = caption;
     return c;
 }
 
 Control& Section::field(const QString& name, int left, int top, int width, int height,
                         const QString& column) {
-    Control& c = add(ControlKind::Field, name);
-    c.left = left; c.top = top; c.width = width; c.height = height;
+    Control& c = placed(add(ControlKind::Field, name), left, top, width, height);
     c.dataField = column;
     return c;
 }
@@ -71,9 +81,7 @@ Control& Section::line(const QString& name, int x1, int y1, int x2, int y2) {
 }
 
 Control& Section::box(const QString& name, int left, int top, int width, int height) {
-    Control& c = add(ControlKind::Box, name);
-    c.left = left; c.top = top; c.width = width; c.height = height;
-    return c;
+    return placed(add(ControlKind::Box, name), left, top, width, height);
 }
 
 Control& Section::pageNumber(const QString& name, int left, int top, int width, int height) {
