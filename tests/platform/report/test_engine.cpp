@@ -1,9 +1,11 @@
 // The layout pass of the report engine, checked on the page model.
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/report/PreviewDialog.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 
@@ -305,6 +307,27 @@ private slots:
         QFont f = twipsFont(s);
         QCOMPARE(f.pixelSize(), 230);
         QCOMPARE(f.family(), QString("IPAPMincho"));
+    }
+
+    void previewPagesAndDrawsTheShownPage() {
+        ListLayout l;
+        DataSet d = rows(40);
+        Document doc = layOut(l, &d);
+        PreviewDialog dlg(doc, nullptr);
+        QCOMPARE(dlg.windowTitle(), QString("list"));
+        dlg.showPage(99);
+        QCOMPARE(dlg.currentPage(), 2);
+        dlg.showPage(-1);
+        QCOMPARE(dlg.currentPage(), 0);
+        dlg.setZoom(100);
+        dlg.resize(900, 700);
+        dlg.show();
+        QImage shot = dlg.findChild<QScrollArea*>()->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                if (qGray(shot.pixel(x, y)) < 80) ++dark;
+        QVERIFY(dark > 50);   // text and rules were drawn
     }
 
     void pdfCarriesTheText() {
