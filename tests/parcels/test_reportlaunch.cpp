@@ -1,6 +1,7 @@
 // The launch step: record sources of each kind, texts set before showing,
 // the imprint, and a source the database cannot read.
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
@@ -53,7 +54,9 @@ private slots:
         QFETCH(QStringList, names);
         Sheet sheet;
         QWidget owner;
+        const int changes = sqlite3_total_changes(MainConnection.handle());
         ShowReportPreview(sheet, source, &owner, {{"Date", "令和元年五月一日"}});
+        QCOMPARE(sqlite3_total_changes(MainConnection.handle()), changes);   // reading only
         QCOMPARE(ui::seam().previewLog.size(), 1);
         QCOMPARE(ui::seam().previewLog[0].owner, &owner);
         QCOMPARE(sheet.dataControl.recordSource, source);
