@@ -364,7 +364,7 @@ void AreaSelectionPanel::allOazaOff() {
     // The highlighted 大字 may not be the one whose 小字 were last shown (a
     // click on an unticked row empties Lv2 and keeps CurrentOaza). Show the
     // highlighted one, so that "全小字を印刷" acts on the 大字 the user sees.
-    if (panelStep_ == 0 && code != CurrentOaza) {
+    if (followHighlightOnAllOff_ && panelStep_ == 0 && code != CurrentOaza) {
         ShowOazaKoaza(code);
         return;
     }

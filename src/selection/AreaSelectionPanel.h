@@ -178,6 +178,9 @@ protected:
     // > 0 while a panel step (the reset, the clear button) runs the switches'
     // handlers nested.
     int panelStep_ = 0;
+    // Turning "全大字を印刷" off shows the highlighted 大字's 小字 when they
+    // are not the ones last shown.
+    bool followHighlightOnAllOff_ = true;
 
 private:
     QString placeholderTerm() const;
