@@ -197,6 +197,34 @@ private slots:
         w.unload();
     }
 
+    // "全大字を印刷" off while the highlighted 大字 is marked "全小字を印刷": the
+    // print windows make Lv2 usable, the listing windows keep it grey.
+    void allOazaOffOverAnAllKoazaOaza_data() {
+        QTest::addColumn<bool>("listing");
+        QTest::addColumn<bool>("lv2Enabled");
+        QTest::newRow("print window") << false << true;
+        QTest::newRow("listing window") << true << false;
+    }
+    void allOazaOffOverAnAllKoazaOaza() {
+        QFETCH(bool, listing);
+        QFETCH(bool, lv2Enabled);
+        std::unique_ptr<selection::SelectionWindow> w;
+        if (listing)
+            w = std::make_unique<CE土地所有者別調書>();
+        else
+            w = std::make_unique<CE一筆地調査標札>();
+        w->load();
+        w->Lv->userToggle(0);
+        w->ChK->click();
+        w->ChO->click();
+        w->ChO->click();
+        QVERIFY(w->ChK->isEnabled());
+        QVERIFY(w->ChK->isChecked());
+        QCOMPARE(w->Lv2->isEnabled(), lv2Enabled);
+        QCOMPARE(w->Lv2->count(), 3);
+        w->unload();
+    }
+
     // A click on an unticked 大字 keeps CurrentOaza on the 大字 shown before.
     // Turning "全大字を印刷" off then shows the highlighted 大字, so that
     // "全小字を印刷" acts on the 大字 the user sees, not on a hidden one.
