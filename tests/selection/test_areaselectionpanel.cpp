@@ -38,6 +38,12 @@ QStringList printed(AreaSelectionPanel& p) {
     return koazaRun(p.PrintEntries, true);
 }
 
+// A window of each flavour: the signs' (print windows) or the statement's (listings).
+std::unique_ptr<selection::SelectionWindow> panelWindow(bool listing) {
+    if (listing) return std::make_unique<CE土地所有者別調書>();
+    return std::make_unique<CE一筆地調査標札>();
+}
+
 }  // namespace
 
 class TestAreaSelectionPanel : public QObject {
@@ -208,11 +214,7 @@ private slots:
     void allOazaOffOverAnAllKoazaOaza() {
         QFETCH(bool, listing);
         QFETCH(bool, lv2Enabled);
-        std::unique_ptr<selection::SelectionWindow> w;
-        if (listing)
-            w = std::make_unique<CE土地所有者別調書>();
-        else
-            w = std::make_unique<CE一筆地調査標札>();
+        auto w = panelWindow(listing);
         w->load();
         w->Lv->userToggle(0);
         w->ChK->click();
@@ -256,11 +258,7 @@ private slots:
     void clearButton() {
         QFETCH(bool, listing);
         QFETCH(bool, lv2Enabled);
-        std::unique_ptr<selection::SelectionWindow> w;
-        if (listing)
-            w = std::make_unique<CE土地所有者別調書>();
-        else
-            w = std::make_unique<CE一筆地調査標札>();
+        auto w = panelWindow(listing);
         w->load();
         w->Lv->userToggle(0);
         w->Lv2->userToggle(0);
@@ -298,11 +296,7 @@ private slots:
     void areaChoiceForgetsTicks() {
         QFETCH(int, which);
         QFETCH(bool, lvEnabled);
-        std::unique_ptr<selection::SelectionWindow> w;
-        if (which == 0)
-            w = std::make_unique<CE一筆地調査標札>();
-        else
-            w = std::make_unique<CE土地所有者別調書>();
+        auto w = panelWindow(which == 1);
         w->load();
         w->Lv->userToggle(0);
         w->Lv2->userToggle(0);
