@@ -239,19 +239,21 @@ void CE現地立会依頼書::FillOwnerParcelList() {
         LV->addItem(textOf(r[0]), {textOf(r[1]) + QStringLiteral(" 字 ") + textOf(r[2]), textOf(r[3])});
 }
 
-void CE現地立会依頼書::CmdSyoUL_Click() {
-    if (!CbC->ChosenCode()) return;
+QString CE現地立会依頼書::OwnerPickSql() const {
     // The pick list takes a finished statement; the three codes are whole
     // numbers read from the combos' item data.
-    const QString sql =
-        QStringLiteral("SELECT 所有者マスタ.CODE, 所有者マスタ.名前, 所有者マスタ.住所 FROM 所有者マスタ "
+    return QStringLiteral("SELECT 所有者マスタ.CODE, 所有者マスタ.名前, 所有者マスタ.住所 FROM 所有者マスタ "
                        "INNER JOIN 筆属性調査前 ON 筆属性調査前.所有者 = 所有者マスタ.CODE "
                        "WHERE 筆属性調査前.都道府県 = %1 AND 筆属性調査前.市・郡 = %2 AND 筆属性調査前.町・村 = %3 "
                        "GROUP BY 所有者マスタ.CODE, 所有者マスタ.住所, 所有者マスタ.名前 ORDER BY 所有者マスタ.CODE")
             .arg(chosenOrNone(CbT).toLongLong())
             .arg(chosenOrNone(CbS).toLongLong())
             .arg(chosenOrNone(CbC).toLongLong());
-    一覧フォーム::instance().OpenFrm(sql, this, QStringLiteral("所有者"));
+}
+
+void CE現地立会依頼書::CmdSyoUL_Click() {
+    if (!CbC->ChosenCode()) return;
+    一覧フォーム::instance().OpenFrm(OwnerPickSql(), this, QStringLiteral("所有者"));
     if (textOf(PickRow.value(0)).isEmpty()) return;
     OwnerCode = PickRow.value(0).toLongLong();
     TbNa->setText(textOf(PickRow.value(1)));
