@@ -42,9 +42,10 @@ void buildLetter(report::Layout& L) {
     d.label(QStringLiteral("Label6"), 1134, 11339, 3000, LineHeight, QStringLiteral("２．立会場所"));
     d.field(QStringLiteral("A2"), 1417, 11764, 9000, LineHeight);
     d.label(QStringLiteral("Label7"), 1134, 12331, 3000, LineHeight, QStringLiteral("３．問い合わせ先"));
-    d.label(QStringLiteral("Label8"), 1701, 12756, 850, LineHeight, QStringLiteral("実施主体"));
+    // The text itself starts at 1701, the label's inset before it.
+    d.label(QStringLiteral("Label8"), 1671, 12756, 880, LineHeight, QStringLiteral("実施主体"));
     d.field(QStringLiteral("A3"), 2551, 12756, 8000, LineHeight);
-    d.label(QStringLiteral("Label9"), 1701, 13181, 850, LineHeight, QStringLiteral("実施機関"));
+    d.label(QStringLiteral("Label9"), 1671, 13181, 880, LineHeight, QStringLiteral("実施機関"));
     d.field(QStringLiteral("B3"), 2551, 13181, 8000, LineHeight);
     d.label(QStringLiteral("Label10"), 1134, 13748, 3000, LineHeight, QStringLiteral("４．立会日程"));
 
@@ -59,10 +60,12 @@ void buildLetter(report::Layout& L) {
         d.label(QStringLiteral("Head%1").arg(i + 1), X[i], Top, X[i + 1] - X[i], Mid - Top, heads[i])
             .align(HAlign::Center)
             .middle();
-    d.label(QStringLiteral("Label11"), X[0] + 60, Mid + 20, X[1] - X[0] - 90, 250,
-            QStringLiteral("平成　　年　　月　　日"));
-    d.label(QStringLiteral("Label12"), X[0] + 60, Mid + 285, X[1] - X[0] - 90, 250,
-            QStringLiteral("   　　　時　　分～"));
+    // Eleven full-width characters at 10 pt are wider than the cell, so
+    // the two handwriting lines are a little smaller.
+    d.label(QStringLiteral("Label11"), X[0], Mid + 20, X[1] - X[0], 250, QStringLiteral("平成　　年　　月　　日"))
+        .size(8.5);
+    d.label(QStringLiteral("Label12"), X[0], Mid + 285, X[1] - X[0], 250, QStringLiteral("   　　　時　　分～"))
+        .size(8.5);
     d.field(QStringLiteral("SYOZAI"), X[1] + 60, Mid, X[2] - X[1] - 90, Bottom - Mid, QStringLiteral("対象土地の所在"))
         .middle();
     const char* cells[3] = {"TIBAN", "MEIGI", "BIKOU"};
