@@ -79,7 +79,10 @@ void 一覧表示用フォーム2::OpenL(qint64 owner) {
         restore(CbS, SettingsRow.value(QStringLiteral("B")));
     });
     ui::setMousePointer(ui::Pointer::Default);
-    if (!ok) return;
+    if (!ok) {
+        SettingsRow.close();
+        return;
+    }
     load();
     centreOnScreen();
     showModal(&CE現地立会依頼書::instance());
