@@ -11,6 +11,18 @@ report::Control& Kit::boxedText(const QString& t, int left, int top, int width, 
     return text(t, left, top, width, height);
 }
 
+void Kit::spreadVertical(const QString& t, int left, int top, int width, int height, double points) {
+    QString chars = t;
+    chars.remove(QLatin1Char(' '));
+    chars.remove(QChar(0x3000));
+    const int n = chars.size();
+    if (n == 0) return;
+    const int slot = height / n;
+    const int h = qMax(slot, int(points * 20 * 1.5));
+    for (int i = 0; i < n; ++i)
+        text(chars.mid(i, 1), left, top + slot * i + (slot - h) / 2, width, h).size(points).align(report::HAlign::Center);
+}
+
 report::Control& Kit::hline(int x1, int x2, int y) {
     return s_.line(QStringLiteral("Line%1").arg(++lines_), x1, y, x2, y);
 }

@@ -19,6 +19,9 @@ public:
     report::Control& hline(int x1, int x2, int y);
     report::Control& vline(int x, int y1, int y2);
     report::Control& box(int left, int top, int width, int height);
+    // A vertical caption with its characters spread evenly down the box,
+    // blanks left out, each character a text of its own.
+    void spreadVertical(const QString& t, int left, int top, int width, int height, double points);
     // A bound field, named `name`, vertically centred.
     report::Control& field(const QString& name, const QString& column, int left, int top, int width,
                            int height);

@@ -73,7 +73,7 @@ int parcelGrid(Kit& k, int y, bool dataOutput, HAlign beforeAreaAlign) {
     if (dataOutput) areaCell(XM + CategoryWidth, X1, QStringLiteral("地積後"), HAlign::Center);
     y += 500;
     // owner: address and name rows under one vertical caption
-    constexpr int XO = X0 + 400;
+    constexpr int XO = X0 + 300;
     band(k, y, y + 1000);
     k.vline(XO, y, y + 1000);
     k.hline(XO, X1, y + 500);

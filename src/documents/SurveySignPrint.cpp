@@ -112,10 +112,10 @@ void drawSign(documents::Kit& k, int x0, const QString& side) {
     // the inner frame of broken rules
     const int L = x0 + 500, R = x0 + SignWidth - 500;
     const int C1 = L + 500, C2 = C1 + 1300;  // vertical caption | row caption | field
-    constexpr int RowH = 640, T = 1250;
+    constexpr int RowH = 700, T = 1250;
     const auto dashedH = [&](int xa, int xb, int y) { k.hline(xa, xb, y).dashed(); };
     const auto dashedV = [&](int x, int ya, int yb) { k.vline(x, ya, yb).dashed(); };
-    const int B = T + 8 * RowH + 2100;
+    const int B = T + 8 * RowH + 1900;
     dashedH(L, R, T);
     dashedH(L, R, B);
     dashedV(L, T, B);
@@ -124,7 +124,7 @@ void drawSign(documents::Kit& k, int x0, const QString& side) {
     const char* fields[6] = {"字", "地番", "地目", "", "住所", "名前"};
     for (int i = 0; i < 8; ++i) {
         const int y = T + i * RowH;
-        if (i > 0) dashedH(i == 4 || i == 6 ? L : C1, R, y);
+        if (i > 0) dashedH(i == 4 || i >= 6 ? L : C1, R, y);
         const int cx = i < 6 ? C1 : L;
         k.text(QString::fromUtf8(captions[i]), cx, y, C2 - cx, RowH).size(11.5).align(HAlign::Center);
         const QString fname = QString::fromUtf8(fields[i < 6 ? i : 0]) + side;
@@ -143,11 +143,11 @@ void drawSign(documents::Kit& k, int x0, const QString& side) {
     }
     dashedV(C1, T, T + 6 * RowH);
     dashedV(C2, T, T + 8 * RowH);
-    k.text(QStringLiteral("土  地  の  表  示"), L, T, C1 - L, 4 * RowH).size(11.5).vertical().align(HAlign::Center);
-    k.text(QStringLiteral("所有者"), L, T + 4 * RowH, C1 - L, 2 * RowH).size(11.5).vertical().align(HAlign::Center);
+    k.spreadVertical(QStringLiteral("土  地  の  表  示"), L, T, C1 - L, 4 * RowH, 11.5);
+    k.spreadVertical(QStringLiteral("所有者"), L, T + 4 * RowH + 150, C1 - L, 2 * RowH - 300, 11.5);
     const int wy = T + 8 * RowH;
     dashedH(L, R, wy);
-    k.text(QStringLiteral("希望・連絡事項"), L, wy, C1 - L, B - wy).size(11.5).vertical().align(HAlign::Center);
+    k.spreadVertical(QStringLiteral("希望・連絡事項"), L, wy + 50, C1 - L, B - wy - 100, 11.5);
     dashedV(C1, wy, B);
 
     const char* notes[6] = {"注）",
