@@ -24,6 +24,12 @@ void RollbackIfInTrans() {
     InTrans = false;
 }
 
-QString AppFolder() {
-    return QCoreApplication::applicationDirPath();
+namespace {
+QString g_appFolder;
 }
+
+QString AppFolder() {
+    return g_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_appFolder;
+}
+
+void SetAppFolder(const QString& folder) { g_appFolder = folder; }

@@ -27,5 +27,7 @@ void GuardedTransaction(const std::function<void()>& body);
 // Never throws.
 void RollbackIfInTrans();
 
-// The program's folder (where the executable lies).
+// The program's folder (where the executable lies), unless a test set
+// another with SetAppFolder.
 QString AppFolder();
+void SetAppFolder(const QString& folder);

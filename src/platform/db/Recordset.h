@@ -135,6 +135,7 @@ private:
     Row editBuffer_;
     QVector<bool> dirty_;
     qint64 lastInsertId_ = 0;
+    bool afterDelete_ = false;  // MoveNext after Delete lands on the following row
 };
 
 // Compares two values the way Find, Filter and Sort do: Null first, numbers

@@ -1,0 +1,14 @@
+#include "app/Guards.h"
+
+#include "app/Module1.h"
+#include "platform/ui/Ui.h"
+
+bool TableHasRows(const QString& table) {
+    return MainConnection.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db::quoteIdent(table))).size() > 0;
+}
+
+bool RequireBeforeParcels() {
+    if (TableHasRows(QStringLiteral("筆属性調査前"))) return true;
+    ui::MsgBox(QStringLiteral("筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
+    return false;
+}

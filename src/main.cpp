@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <QFont>
+
+#include "app/MainF.h"
+#include "app/Module1.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Ui.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(ui::appTitle());
+    app.setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    MainF& menu = MainF::instance();
+    try {
+        menu.load();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\nエラー番号：%1\n%2")
+                       .arg(e.number)
+                       .arg(e.description),
+                   ui::Critical, QStringLiteral("起動エラー"));
+        return 1;
+    }
+    menu.show();
+    return app.exec();
+}

@@ -1,0 +1,263 @@
+#include "platform/db/Database.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db {
+
+DbError::DbError(int n, const QString& d)
+    : std::runtime_error(d.toStdString()), number(n), description(d) {}
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* h, int rc) {
+    int ext = h ? sqlite3_extended_errcode(h) : rc;
+    QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(ext ? ext : rc, msg);
+}
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { if (s) sqlite3_finalize(s); }
+};
+
+void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(s, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(s, i + 1, v.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            default: {
+                QByteArray b = v.toString().toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) fail(h, rc);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* s, int i) {
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        int n = sqlite3_column_bytes(s, i);
+        return QVariant(QString::fromUtf8(t ? t : "", n));
+    }
+    }
+}
+
+// Whole number before and after "-" of a lot number, 0 when absent or not a
+// number; used for numeric lot order in SQL.
+qlonglong lotPart(const QString& lot, bool branch) {
+    int dash = lot.indexOf(QLatin1Char('-'));
+    QString part = branch ? (dash < 0 ? QString() : lot.mid(dash + 1)) : (dash < 0 ? lot : lot.left(dash));
+    // Val-like: leading digits only.
+    qlonglong n = 0;
+    QString t = part.trimmed();
+    int i = 0;
+    for (; i < t.size() && t[i].isDigit() && i < 18; ++i) n = n * 10 + t[i].digitValue();
+    return n;
+}
+
+void lotFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool branch) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int64(ctx, lotPart(QString::fromUtf8(t ? t : ""), branch));
+}
+
+void lotMain(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, false); }
+void lotBranch(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, true); }
+
+}  // namespace
+
+QString translateSql(const QString& sql) {
+    static const QRegularExpression deleteStar(QStringLiteral("^\\s*DELETE\\s+\\*\\s+FROM\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(deleteStar, QStringLiteral("DELETE FROM"));
+    return out;
+}
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+void registerFunctions(sqlite3* h) {
+    sqlite3_create_function(h, "LotMain", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotMain, nullptr, nullptr);
+    sqlite3_create_function(h, "LotBranch", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotBranch, nullptr, nullptr);
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path, int busyTimeoutMs) {
+    close();
+    if (!QFileInfo::exists(path))
+        throw DbError(ErrFileMissing, QStringLiteral("データベースファイルが見つかりません: %1").arg(path));
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        int ext = h ? sqlite3_extended_errcode(h) : rc;
+        sqlite3_close(h);
+        throw DbError(ext, msg);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, busyTimeoutMs);
+    registerFunctions(h);
+    handle_ = h;
+    path_ = path;
+    inTransaction_ = false;
+    // Reading the schema proves the file is a database and not locked away.
+    try {
+        query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        sqlite3_close(handle_);
+        handle_ = nullptr;
+        path_.clear();
+        throw;
+    }
+}
+
+void Connection::close() {
+    if (!handle_) return;
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    inTransaction_ = false;
+}
+
+int Connection::execute(const QString& sqlIn, const QVariantList& params) {
+    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+    QString sql = translateSql(sqlIn);
+    if (traceHook) traceHook(sql);
+    Stmt st;
+    QByteArray b = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(handle_, b.constData(), b.size(), &st.s, nullptr);
+    if (rc != SQLITE_OK) fail(handle_, rc);
+    if (!st.s) return 0;
+    bindAll(handle_, st.s, params);
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(handle_, rc);
+    return sqlite3_changes(handle_);
+}
+
+void Connection::executeScript(const QString& sql) {
+    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+    if (traceHook) traceHook(sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        throw DbError(sqlite3_extended_errcode(handle_), msg);
+    }
+}
+
+QVector<Row> Connection::query(const QString& sqlIn, const QVariantList& params, QStringList* columns) {
+    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+    QString sql = translateSql(sqlIn);
+    Stmt st;
+    QByteArray b = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(handle_, b.constData(), b.size(), &st.s, nullptr);
+    if (rc != SQLITE_OK) fail(handle_, rc);
+    QVector<Row> out;
+    if (!st.s) return out;
+    bindAll(handle_, st.s, params);
+    int n = sqlite3_column_count(st.s);
+    if (columns) {
+        columns->clear();
+        for (int i = 0; i < n; ++i) columns->append(QString::fromUtf8(sqlite3_column_name(st.s, i)));
+    }
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        Row r(n);
+        for (int i = 0; i < n; ++i) r[i] = columnValue(st.s, i);
+        out.append(std::move(r));
+    }
+    if (rc != SQLITE_DONE) fail(handle_, rc);
+    return out;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params) {
+    auto rows = query(sql, params);
+    if (rows.isEmpty() || rows.first().isEmpty()) return QVariant();
+    return rows.first().first();
+}
+
+qint64 Connection::lastInsertRowId() const {
+    return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+void Connection::beginTrans() {
+    if (inTransaction_)
+        throw DbError(ErrNestedTransaction, QStringLiteral("トランザクションは入れ子にできません"));
+    execute(QStringLiteral("BEGIN"));
+    inTransaction_ = true;
+}
+
+void Connection::commitTrans() {
+    if (!inTransaction_)
+        throw DbError(ErrNoTransaction, QStringLiteral("開始されていないトランザクションは確定できません"));
+    execute(QStringLiteral("COMMIT"));
+    inTransaction_ = false;
+}
+
+void Connection::rollbackTrans() {
+    if (!inTransaction_)
+        throw DbError(ErrNoTransaction, QStringLiteral("開始されていないトランザクションは取り消せません"));
+    inTransaction_ = false;
+    if (sqlite3_get_autocommit(handle_)) return;  // the engine already rolled back
+    execute(QStringLiteral("ROLLBACK"));
+}
+
+QStringList Connection::tableColumns(const QString& table) {
+    QStringList out;
+    for (const Row& r : query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        out.append(r.value(0).toString());
+    return out;
+}
+
+QStringList Connection::tableColumnTypes(const QString& table) {
+    QStringList out;
+    for (const Row& r : query(QStringLiteral("SELECT type FROM pragma_table_info(?)"), {table}))
+        out.append(r.value(0).toString().toUpper());
+    return out;
+}
+
+bool Connection::tableExists(const QString& table) {
+    return query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=?"), {table})
+               .size() > 0;
+}
+
+}  // namespace db

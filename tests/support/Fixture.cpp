@@ -1,0 +1,55 @@
+#include "support/Fixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+#include <stdexcept>
+
+#include "app/Module1.h"
+#include "app/StartUp.h"
+#include "platform/ui/Ui.h"
+
+namespace fixture {
+
+void makeDeliveredDb(const QString& path) {
+    QFile f(QStringLiteral(KOLVANE_SQL));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read kolvane.sql");
+    QByteArray sql = f.readAll();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error("cannot create database");
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("kolvane.sql: " + msg);
+}
+
+TempDb::TempDb() {
+    path = dir.filePath(QStringLiteral("kolvane.db"));
+    makeDeliveredDb(path);
+}
+
+StartedDb::StartedDb() { StartUp(path); }
+
+StartedDb::~StartedDb() {
+    RollbackIfInTrans();
+    MainConnection.close();
+}
+
+void answerMessages(int answer) {
+    ui::seam().msgBox = [answer](const ui::MsgCall&) { return answer; };
+}
+
+void resetSeam() {
+    ui::Seam& s = ui::seam();
+    s.msgBox = nullptr;
+    s.inputBox = nullptr;
+    s.preview = nullptr;
+    s.msgLog.clear();
+    s.inputLog.clear();
+    s.previewLog.clear();
+}
+
+}  // namespace fixture

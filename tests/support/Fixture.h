@@ -1,0 +1,32 @@
+#pragma once
+// A temporary copy of the delivered database for one test.
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace fixture {
+
+// Builds a fresh delivered database from data/kolvane.sql at `path`.
+void makeDeliveredDb(const QString& path);
+
+// A temporary folder holding a fresh delivered database "kolvane.db".
+struct TempDb {
+    TempDb();
+    QTemporaryDir dir;
+    QString path;  // full path of the database file
+    QString folder() const { return dir.path(); }
+};
+
+// A temporary folder with a fresh delivered database, opened through the
+// start-up as MainConnection (seeded and upgraded). Closes it on destruction.
+struct StartedDb : TempDb {
+    StartedDb();
+    ~StartedDb();
+};
+
+// Answers every message box with `answer` and records the calls.
+void answerMessages(int answer);
+// Clears the seam's logs and handlers.
+void resetSeam();
+
+}  // namespace fixture
