@@ -118,6 +118,9 @@ public:
     // Shows the record set again after the program changed it directly.
     void syncFromRecordset();
     bool isEditingCell() const;
+    // What a finished user's edit of a cell of the current row does: the
+    // type check (Error), the write into the row and AfterColEdit.
+    bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
     // Throws away the open cell edit and the record set's pending change.
     void cancelRowEdit();
 
