@@ -222,7 +222,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     // A press on a row selector moves to that row: the row left must be
     // written first, and a refusal keeps the selection where it was.
     verticalHeader()->viewport()->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!old || !now) return;
         const bool wasIn = old == this || isAncestorOf(old);
         const bool nowIn = now == this || isAncestorOf(now);
@@ -230,7 +230,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     });
 }
 
-DataGrid::~DataGrid() = default;
+DataGrid::~DataGrid() { disconnect(focusWatch_); }
 
 // ---- binding ----
 

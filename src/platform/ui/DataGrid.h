@@ -195,6 +195,7 @@ private:
     int lastRow_ = -1;
     int lastCol_ = -1;
     QWidget* editorWatched_ = nullptr;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace ui
