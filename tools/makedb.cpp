@@ -8,20 +8,22 @@
 #include <sys/stat.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: makedb SQL-FILE DB-FILE\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: makedb DB-FILE SQL-FILE...\n");
         return 2;
     }
     struct stat st;
-    if (stat(argv[2], &st) == 0) return 0;  // already there: leave it alone
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "makedb: cannot read %s\n", argv[1]);
-        return 1;
-    }
+    if (stat(argv[1], &st) == 0) return 0;  // already there: leave it alone
     std::stringstream ss;
-    ss << in.rdbuf();
-    std::string tmp = std::string(argv[2]) + ".part";
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "makedb: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        ss << in.rdbuf() << "\n";
+    }
+    std::string tmp = std::string(argv[1]) + ".part";
     std::remove(tmp.c_str());
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     }
     sqlite3_close(db);
     // Appear under the final name only when complete.
-    if (std::rename(tmp.c_str(), argv[2]) != 0) {
+    if (std::rename(tmp.c_str(), argv[1]) != 0) {
         std::perror("makedb: rename");
         return 1;
     }

@@ -11,9 +11,13 @@
 namespace fixture {
 
 void makeDeliveredDb(const QString& path) {
-    QFile f(QStringLiteral(KOLVANE_SQL));
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read kolvane.sql");
-    QByteArray sql = f.readAll();
+    // The same files, in the same order, as the build's delivered database.
+    QByteArray sql;
+    for (const QString& file : QStringLiteral(KOLVANE_SQL).split(QLatin1Char('|'))) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + file.toStdString());
+        sql += f.readAll() + "\n";
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)

@@ -1,0 +1,74 @@
+#include "parcels/ReportLaunch.h"
+
+#include "app/Module1.h"
+#include "platform/report/DbSource.h"
+#include "platform/report/PreviewDialog.h"
+#include "platform/ui/Ui.h"
+
+#include <QGuiApplication>
+#include <memory>
+
+QString MakerImprint;
+
+namespace {
+
+// Documents handed to a preview handler stay readable for the rest of the
+// run, so that the requests kept in the log can still be inspected.
+QList<std::shared_ptr<const report::Document>>& handedOut() {
+    static QList<std::shared_ptr<const report::Document>> docs;
+    return docs;
+}
+
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source, QWidget* owner,
+                       const ReportTexts& texts) {
+    report::DataSet rows;
+    if (layout.isBound()) {
+        layout.dataControl.recordSource = source;
+        layout.dataControl.databaseName = DbPath;
+    }
+    for (const auto& t : texts) layout.control(t.first).text = t.second;
+    if (report::Control* imprint = layout.imprintControl()) imprint->text = MakerImprint;
+
+    auto doc = std::make_shared<report::Document>();
+    QString readError;
+    {
+        BusyCursor busy;
+        if (layout.isBound()) {
+            try {
+                rows = report::readRecordSource(MainConnection, layout.dataControl.recordSource);
+            } catch (const db::DbError& e) {
+                readError = e.description.isEmpty() ? QString::number(e.number) : e.description;
+            }
+        }
+        if (readError.isEmpty())
+            *doc = report::layOut(layout, layout.isBound() ? &rows : nullptr);
+    }
+    if (!readError.isEmpty()) {
+        ui::MsgBox(QStringLiteral("帳票のデータを読み込めません。\n") + readError, ui::Critical,
+                   layout.name);
+        return;
+    }
+    rows = report::DataSet();
+
+    ui::Seam& seam = ui::seam();
+    if (seam.preview) {
+        handedOut().append(doc);
+        ui::PreviewCall call{owner, layout.name, doc.get()};
+        seam.previewLog.append(call);
+        seam.preview(call);
+        return;
+    }
+    report::PreviewDialog dlg(*doc, owner);
+    dlg.exec();
+}
+
+const report::Document& previewDocument(const ui::PreviewCall& call) {
+    return *static_cast<const report::Document*>(call.document);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The launch step every print handler ends with: bind the layout to the
+// database and its record source, set the texts the document needs, lay the
+// report out and show it as a modal preview owned by the calling window.
+
+#include "platform/report/Report.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+namespace ui { struct PreviewCall; }
+
+// The text a bound layout reads its rows from: a print work table's name, a
+// stored query's (view's) name, or a complete SELECT.
+using ReportRecordSource = QString;
+
+// The imprint printed in the small label at the foot of the layouts that
+// carry one. One setting for the whole program; empty, so that by default
+// nothing prints there.
+extern QString MakerImprint;
+
+// Named labels or fields of the layout and the text each gets before showing.
+using ReportTexts = QList<QPair<QString, QString>>;
+
+// Returns when the preview has been closed. An unbound layout ignores `source`.
+// A record source the database cannot read is reported in a message box and
+// nothing is shown; errors of the layout's own event code reach the caller.
+void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source, QWidget* owner,
+                       const ReportTexts& texts = {});
+
+// The laid-out document a preview request carries.
+const report::Document& previewDocument(const ui::PreviewCall& call);

@@ -1,0 +1,244 @@
+#include "platform/report/PreviewDialog.h"
+
+#include "platform/report/Render.h"
+#include "platform/ui/Ui.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace report {
+
+// The drawn page. Only the page shown is laid out and drawn, and only when
+// the widget paints.
+class PageView : public QWidget {
+public:
+    explicit PageView(const Document& doc) : doc_(doc) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setPage(int page) {
+        if (page == page_ && cached_) return;
+        page_ = page;
+        items_ = doc_.primitives(page);
+        cached_ = true;
+        update();
+    }
+
+    // Screen pixels per twip.
+    void setScale(double s) {
+        scale_ = s;
+        setFixedSize(int(doc_.paperWidth * scale_) + 1, int(doc_.paperHeight * scale_) + 1);
+        update();
+    }
+    double scale() const { return scale_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale_, scale_);
+        renderPrimitives(p, items_);
+    }
+
+private:
+    const Document& doc_;
+    int page_ = -1;
+    bool cached_ = false;
+    QVector<Primitive> items_;
+    double scale_ = 0.05;
+};
+
+namespace {
+
+QToolButton* toolButton(QWidget* parent, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+PreviewDialog::PreviewDialog(const Document& doc, QWidget* owner)
+    : QDialog(owner), doc_(doc) {
+    setWindowTitle(doc.title);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setModal(true);
+
+    auto* bar = new QWidget(this);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto* printBtn = toolButton(bar, QStringLiteral("印刷..."), QStringLiteral("印刷"));
+    auto* pdfBtn = toolButton(bar, QStringLiteral("PDF保存..."), QStringLiteral("PDFファイルに保存"));
+    first_ = toolButton(bar, QStringLiteral("|◀"), QStringLiteral("最初のページ"));
+    prev_ = toolButton(bar, QStringLiteral("◀"), QStringLiteral("前のページ"));
+    pageBox_ = new QSpinBox(bar);
+    pageBox_->setRange(1, qMax(1, doc.pageCount()));
+    countLabel_ = new QLabel(QStringLiteral("/ %1").arg(doc.pageCount()), bar);
+    next_ = toolButton(bar, QStringLiteral("▶"), QStringLiteral("次のページ"));
+    last_ = toolButton(bar, QStringLiteral("▶|"), QStringLiteral("最後のページ"));
+    zoomBox_ = new QComboBox(bar);
+    const QList<QPair<QString, int>> zooms = {
+        {QStringLiteral("ページ全体"), 0}, {QStringLiteral("ページ幅"), -1},
+        {QStringLiteral("50%"), 50},      {QStringLiteral("75%"), 75},
+        {QStringLiteral("100%"), 100},    {QStringLiteral("150%"), 150},
+        {QStringLiteral("200%"), 200}};
+    for (const auto& z : zooms) zoomBox_->addItem(z.first, z.second);
+    auto* closeBtn = toolButton(bar, QStringLiteral("閉じる"), QStringLiteral("プレビューを閉じる"));
+    h->addWidget(printBtn);
+    h->addWidget(pdfBtn);
+    h->addSpacing(12);
+    h->addWidget(first_);
+    h->addWidget(prev_);
+    h->addWidget(pageBox_);
+    h->addWidget(countLabel_);
+    h->addWidget(next_);
+    h->addWidget(last_);
+    h->addSpacing(12);
+    h->addWidget(zoomBox_);
+    h->addStretch(1);
+    h->addWidget(closeBtn);
+
+    view_ = new PageView(doc);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(bar);
+    v->addWidget(scroll_, 1);
+
+    connect(printBtn, &QToolButton::clicked, this, &PreviewDialog::printPages);
+    connect(pdfBtn, &QToolButton::clicked, this, &PreviewDialog::savePdf);
+    connect(closeBtn, &QToolButton::clicked, this, &QDialog::accept);
+    connect(first_, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(prev_, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(next_, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(last_, &QToolButton::clicked, this, [this] { showPage(doc_.pageCount() - 1); });
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        resize(qMin(g.width(), 1100), qMin(g.height(), 820));
+    } else {
+        resize(1100, 820);
+    }
+    showPage(0);
+    applyZoom();
+}
+
+void PreviewDialog::showPage(int page) {
+    if (doc_.pageCount() == 0) return;
+    page = qBound(0, page, doc_.pageCount() - 1);
+    page_ = page;
+    view_->setPage(page);
+    updateControls();
+}
+
+void PreviewDialog::updateControls() {
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setValue(page_ + 1);
+    first_->setEnabled(page_ > 0);
+    prev_->setEnabled(page_ > 0);
+    next_->setEnabled(page_ + 1 < doc_.pageCount());
+    last_->setEnabled(page_ + 1 < doc_.pageCount());
+}
+
+void PreviewDialog::setZoom(int percent) {
+    zoom_ = percent;
+    applyZoom();
+}
+
+void PreviewDialog::applyZoom() {
+    const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    const double actual = dpi / 1440.0;   // pixels per twip at 100%
+    double s = actual * zoom_ / 100.0;
+    if (zoom_ <= 0) {
+        const QSize vp = scroll_->viewport()->size() - QSize(8, 8);
+        const double sw = double(vp.width()) / doc_.paperWidth;
+        const double sh = double(vp.height()) / doc_.paperHeight;
+        s = zoom_ == 0 ? qMin(sw, sh) : sw;
+        if (zoom_ < 0 && doc_.paperHeight * s > vp.height())   // room for the scroll bar
+            s = double(vp.width() - scroll_->verticalScrollBar()->sizeHint().width()) /
+                doc_.paperWidth;
+    }
+    view_->setScale(qMax(0.005, s));
+}
+
+// The fitting zooms follow the size of the visible area.
+bool PreviewDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o == scroll_->viewport() && e->type() == QEvent::Resize && zoom_ <= 0) applyZoom();
+    return QDialog::eventFilter(o, e);
+}
+
+void PreviewDialog::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_PageDown: showPage(page_ + 1); return;
+    case Qt::Key_PageUp: showPage(page_ - 1); return;
+    case Qt::Key_Home:
+        if (e->modifiers() & Qt::ControlModifier) { showPage(0); return; }
+        break;
+    case Qt::Key_End:
+        if (e->modifiers() & Qt::ControlModifier) { showPage(doc_.pageCount() - 1); return; }
+        break;
+    default: break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void PreviewDialog::printPages() {
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(doc_, printer);
+    QPrintDialog dlg(&printer, this);
+    dlg.setWindowTitle(QStringLiteral("印刷"));
+    dlg.setMinMax(1, qMax(1, doc_.pageCount()));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    if (dlg.exec() != QDialog::Accepted) return;
+    int from = 0, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = page_ + 1;
+    }
+    preparePrinter(doc_, printer);   // the dialog may have changed the paper
+    if (!printDocument(doc_, printer, from, to))
+        ui::MsgBox(QStringLiteral("印刷できませんでした。"), ui::Critical, doc_.title);
+}
+
+void PreviewDialog::savePdf() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
+                                                doc_.title + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+    if (!exportPdf(doc_, path))
+        ui::MsgBox(QStringLiteral("PDFファイルを保存できませんでした。\n") + path, ui::Critical,
+                   doc_.title);
+}
+
+}  // namespace report

@@ -1,0 +1,335 @@
+#include "platform/report/Render.h"
+
+#include "platform/ui/Ui.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// Text keeps this far from the left and right edges of its box, so that it
+// does not touch the rules of a ruled cell.
+constexpr double TextInset = 30;
+// One unit of line weight.
+constexpr double WeightUnit = 15;
+
+QString styleKey(const TextStyle& s) {
+    return s.fontName + QLatin1Char('|') + QString::number(s.fontSize) +
+           (s.bold ? QLatin1String("|b") : QLatin1String("|r"));
+}
+
+}  // namespace
+
+QFont twipsFont(const TextStyle& style) {
+    QFont f(ui::mapFontFamily(style.fontName));
+    f.setPixelSize(qMax(1, int(std::lround(style.fontSize * 20))));
+    f.setBold(style.bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+// ------------------------------------------------------------------ Document
+
+struct Document::FontCache {
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    QHash<QString, std::shared_ptr<Entry>> entries;
+
+    Entry& get(const TextStyle& s) {
+        const QString key = styleKey(s);
+        auto it = entries.find(key);
+        if (it == entries.end()) {
+            QFont f = twipsFont(s);
+            it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f)}));
+        }
+        return **it;
+    }
+};
+
+Document::Document() = default;
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
+
+QString Document::bandText(int page, const Band& band, const ControlShape& c) const {
+    (void)page;
+    if (c.textSlot < 0) return QString();
+    if (c.special == Special::PageCount) return QString::number(pageCount());
+    return band.texts.value(c.textSlot);
+}
+
+QStringList Document::sectionNames(int page) const {
+    QStringList out;
+    for (const Band& b : pages.value(page).bands) out << sections[b.section].name;
+    return out;
+}
+
+QStringList Document::texts(int page, const QString& control) const {
+    QStringList out;
+    if (page < 0 || page >= pages.size()) return out;
+    for (const Band& b : pages[page].bands) {
+        const SectionShape& s = sections[b.section];
+        for (size_t i = 0; i < s.controls.size(); ++i) {
+            const ControlShape& c = s.controls[i];
+            if (c.name != control) continue;
+            bool hidden = !b.hidden.isEmpty() && b.hidden[int(i)];
+            out << (hidden ? QString() : bandText(page, b, c));
+        }
+    }
+    return out;
+}
+
+QString Document::text(int page, const QString& control, int nth) const {
+    return texts(page, control).value(nth);
+}
+
+QVector<Primitive> Document::primitives(int page) const {
+    QVector<Primitive> out;
+    if (page < 0 || page >= pages.size()) return out;
+    for (const Band& b : pages[page].bands) {
+        const SectionShape& s = sections[b.section];
+        for (size_t i = 0; i < s.controls.size(); ++i) {
+            if (!b.hidden.isEmpty() && b.hidden[int(i)]) continue;
+            const ControlShape& c = s.controls[i];
+            Primitive p;
+            p.name = c.name;
+            p.section = s.name;
+            p.lineWeight = c.lineWeight;
+            p.lineStyle = c.lineStyle;
+            p.lineColor = c.lineColor;
+            p.fillColor = c.fillColor;
+            switch (c.kind) {
+            case ControlKind::Line:
+                p.kind = PrimitiveKind::Line;
+                p.x1 = marginLeft + c.left;
+                p.y1 = b.top + c.top;
+                p.x2 = marginLeft + c.x2;
+                p.y2 = b.top + c.y2;
+                break;
+            case ControlKind::Box:
+                p.kind = PrimitiveKind::Box;
+                p.left = marginLeft + c.left;
+                p.top = b.top + c.top;
+                p.width = c.width;
+                p.height = c.height;
+                break;
+            case ControlKind::Label:
+            case ControlKind::Field:
+                p.kind = PrimitiveKind::Text;
+                p.left = marginLeft + c.left;
+                p.top = b.top + c.top;
+                p.width = c.width;
+                p.height = c.height;
+                p.style = &c.style;
+                p.text = bandText(page, b, c);
+                layoutText(p);
+                break;
+            }
+            out.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+// Breaks the text into lines that fit the box (or stacks its characters for
+// vertical text), aligns them, and drops the lines that fall below the box.
+void Document::layoutText(Primitive& p) const {
+    if (p.text.isEmpty()) return;
+    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    auto& fe = fonts_->get(*p.style);
+    const QFontMetricsF& fm = fe.metrics;
+    const TextStyle& st = *p.style;
+    const double lineHeight = fm.height();
+    const double ascent = fm.ascent();
+
+    struct Piece {
+        QString text;
+        double width;
+    };
+    QVector<Piece> pieces;
+
+    QString text = p.text;
+    text.remove(QLatin1Char('\r'));
+
+    if (st.vertical) {
+        for (QChar ch : text) {
+            if (ch == QLatin1Char('\n')) continue;
+            pieces.push_back({QString(ch), fm.horizontalAdvance(ch)});
+        }
+    } else {
+        const double avail = qMax(1.0, p.width - 2 * TextInset);
+        const bool hasBreak = text.contains(QLatin1Char('\n'));
+        const double whole = hasBreak ? 0 : fm.horizontalAdvance(text);
+        if (!hasBreak && (whole <= avail || !st.wordWrap)) {
+            pieces.push_back({text, whole});
+        } else if (!st.wordWrap) {
+            const QString first = text.section(QLatin1Char('\n'), 0, 0);
+            pieces.push_back({first, fm.horizontalAdvance(first)});
+        } else {
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QTextLayout tl(text, fe.font);
+            QTextOption opt;
+            opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            tl.setTextOption(opt);
+            tl.beginLayout();
+            for (;;) {
+                QTextLine l = tl.createLine();
+                if (!l.isValid()) break;
+                l.setLineWidth(avail);
+                QString s = text.mid(l.textStart(), l.textLength());
+                while (!s.isEmpty() && (s.back() == QChar::LineSeparator || s.back().isSpace()))
+                    s.chop(1);
+                pieces.push_back({s, fm.horizontalAdvance(s)});
+            }
+            tl.endLayout();
+        }
+    }
+
+    // How many lines fit: at least the first, which is clipped to the box.
+    int fit = 0;
+    while (fit < pieces.size() && (fit + 1) * lineHeight <= p.height + 0.5) ++fit;
+    fit = qMax(1, fit);
+    if (fit < pieces.size()) p.clipped = true;
+    pieces.resize(fit);
+
+    const double block = fit * lineHeight;
+    double top = p.top;
+    if (block < p.height) {
+        if (st.valign == VAlign::Middle) top += (p.height - block) / 2;
+        else if (st.valign == VAlign::Bottom) top += p.height - block;
+    }
+    const double inset = st.vertical ? 0 : TextInset;
+    for (int i = 0; i < fit; ++i) {
+        TextLine line;
+        line.text = pieces[i].text;
+        line.width = pieces[i].width;
+        line.baseline = top + i * lineHeight + ascent;
+        switch (st.align) {
+        case HAlign::Left: line.x = p.left + inset; break;
+        case HAlign::Right: line.x = p.left + p.width - inset - line.width; break;
+        case HAlign::Center: line.x = p.left + (p.width - line.width) / 2; break;
+        }
+        if (line.width > p.width - 2 * inset) p.clipped = true;
+        p.lines.push_back(line);
+    }
+}
+
+// ------------------------------------------------------------------ drawing
+
+namespace {
+
+QPen linePen(const Primitive& p) {
+    QPen pen(p.lineColor.isValid() ? p.lineColor : QColor(Qt::black));
+    pen.setWidthF(qMax(1, p.lineWeight) * WeightUnit);
+    pen.setCapStyle(Qt::FlatCap);
+    switch (p.lineStyle) {
+    case LineStyle::Solid: pen.setStyle(Qt::SolidLine); break;
+    case LineStyle::Dash: pen.setStyle(Qt::DashLine); break;
+    case LineStyle::Dot: pen.setStyle(Qt::DotLine); break;
+    }
+    return pen;
+}
+
+}  // namespace
+
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
+    QHash<QString, QFont> fonts;
+    for (const Primitive& p : items) {
+        switch (p.kind) {
+        case PrimitiveKind::Line:
+            painter.setPen(linePen(p));
+            painter.drawLine(QLineF(p.x1, p.y1, p.x2, p.y2));
+            break;
+        case PrimitiveKind::Box:
+            painter.setPen(linePen(p));
+            painter.setBrush(p.fillColor.isValid() ? QBrush(p.fillColor) : QBrush(Qt::NoBrush));
+            painter.drawRect(QRectF(p.left, p.top, p.width, p.height));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case PrimitiveKind::Text: {
+            const QRectF box(p.left, p.top, p.width, p.height);
+            if (p.style->backColor.isValid() && p.style->backColor.alpha() > 0)
+                painter.fillRect(box, p.style->backColor);
+            if (p.lines.isEmpty()) break;
+            const QString key = styleKey(*p.style);
+            auto it = fonts.find(key);
+            if (it == fonts.end()) it = fonts.insert(key, twipsFont(*p.style));
+            painter.setFont(*it);
+            painter.setPen(p.style->foreColor);
+            if (p.clipped) {
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+            }
+            for (const TextLine& l : p.lines) painter.drawText(QPointF(l.x, l.baseline), l.text);
+            if (p.clipped) painter.restore();
+            break;
+        }
+        }
+    }
+}
+
+void renderPage(QPainter& painter, const Document& doc, int page) {
+    renderPrimitives(painter, doc.primitives(page));
+}
+
+namespace {
+
+QPageLayout pageLayoutOf(const Document& doc) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+bool exportPdf(const Document& doc, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(pageLayoutOf(doc));
+    writer.setResolution(1440);   // one device unit a twip
+    writer.setTitle(doc.title);
+    writer.setCreator(ui::appTitle());
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        renderPage(painter, doc, i);
+    }
+    return painter.end();
+}
+
+void preparePrinter(const Document& doc, QPrinter& printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(doc));
+    printer.setDocName(doc.title);
+}
+
+bool printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
+    if (doc.pageCount() == 0) return true;
+    int first = fromPage > 0 ? fromPage : 1;
+    int last = toPage > 0 ? qMin(toPage, doc.pageCount()) : doc.pageCount();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const double scale = printer.resolution() / 1440.0;
+    for (int i = first; i <= last; ++i) {
+        if (i > first) printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        renderPage(painter, doc, i - 1);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+}  // namespace report
