@@ -94,6 +94,14 @@ QString OazaKoazaJoinSql(const QString& parcel, const QString& oaza, const QStri
         .arg(parcel, oaza, koaza);
 }
 
+QVector<KoazaChoice> SelectedKoaza(const selection::EntryTable<selection::KoazaEntry>& printEntries) {
+    QVector<KoazaChoice> out;
+    const int end = printEntries.runEnd();
+    for (int i = 1; i < end; ++i)
+        if (printEntries[i].Selected == -1) out.append({printEntries[i].OazaCode, printEntries[i].KoazaCode});
+    return out;
+}
+
 void FillPrintSelectionList(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
     GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List")); });
     for (const KoazaChoice& k : chosen) {

@@ -3,6 +3,8 @@
 // 印刷選択List, the work table of each variant, and the location index the
 // data-output sheet looks its parcels up in.
 
+#include "selection/AreaSelectionPanel.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -22,6 +24,9 @@ struct KoazaChoice {
     qint32 oaza = 0;
     qint32 koaza = 0;
 };
+
+// The entries of the panel's print list that are still selected, in entry order.
+QVector<KoazaChoice> SelectedKoaza(const selection::EntryTable<selection::KoazaEntry>& printEntries);
 
 // The three variants, as the window's option buttons Op(0) to Op(2).
 enum class SheetVariant { OnSite = 0, DataOutput = 1, OwnersWish = 2 };
