@@ -184,7 +184,7 @@ SurveySheetDesign::SurveySheetDesign(const QString& layoutName, const QString& t
 
     // the owner's consent to the changes on the left
     constexpr int XC = X0 + 400;
-    band(k, y, y + 1900);
+    band(k, y, y + 1900, true, false);
     k.vline(XC, y, y + 1900);
     k.text(QStringLiteral("所有者意見"), X0, y, XC - X0, 1900).vertical().align(HAlign::Center);
     k.text(QStringLiteral("上記のとおり分割・合併・一部合併・"), XC + 150, y + 100, 4500, 260);
