@@ -212,6 +212,20 @@ void CoverWindow::Form_Load() {
     for (QLineEdit* t : Txt)
         if (t) t->clear();
 
+    try {
+        openAndRestore();
+    } catch (const std::exception& e) {
+        // Without its row or its lists the window has nothing to show.
+        ui::setMousePointer(ui::Pointer::Default);
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        ui::MsgBox(QStringLiteral("%1を開けませんでした。\n%2")
+                       .arg(spec_.caption, dbe ? dbe->description : QString::fromLocal8Bit(e.what())),
+                   ui::Critical, spec_.caption);
+        unload();
+    }
+}
+
+void CoverWindow::openAndRestore() {
     Row.open(MainConnection, spec_.table, db::LockType::Optimistic);
     if (Row.eof()) {
         Row.addNew();

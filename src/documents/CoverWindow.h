@@ -85,6 +85,7 @@ protected:
 
 private:
     CodeCombo* level(int i) const { return combos_[i]; }
+    void openAndRestore();
     void fillLevel(int i);
     void levelClick(int i);
     QString areaColumn(int i) const;

@@ -217,6 +217,16 @@ private slots:
         reg.CmdEnd_Click();
         QVERIFY(!reg.isLoaded());
     }
+
+    void unreadableTableOpensNothing() {
+        MainConnection.execute("DROP TABLE 地籍簿表紙");
+        auto& w = CE地籍簿表紙::instance();
+        w.load();
+        QVERIFY(!w.isLoaded());
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QVERIFY(ui::seam().msgLog[0].text.startsWith("地籍簿表紙を開けませんでした。"));
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
 };
 
 QTEST_MAIN(TestCovers)
