@@ -42,7 +42,7 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
     addLabel(this, QStringLiteral("依頼人"), 90, 5445, 900, 330, Qt::AlignRight);
     TbIr = addBox(this, 1080, 5445, 5385);
     addLabel(this, QStringLiteral("使用定形文"), 90, 5820, 900, 330, Qt::AlignRight);
-    CbTeiKei = new ListCombo(this);
+    CbTeiKei = new ui::ComboList(this);
     CbTeiKei->setGeometry(ui::tw(1080), ui::tw(5820), ui::tw(4155), ui::tw(330));
     CbTeiKei->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
     CmdYpsiki = addButton(this, QStringLiteral("確認"), 5325, 5820, 1140, 330, true);

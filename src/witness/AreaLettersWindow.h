@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "selection/AreaLettersPanel.h"
+#include "platform/ui/ComboList.h"
 #include "witness/Controls.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ public:
 
     QLabel* Picture1 = nullptr;      // title band
     QLineEdit* TbIr = nullptr;       // 依頼人
-    witness::ListCombo* CbTeiKei = nullptr;  // 使用定形文: 名称, item data Ano
+    ui::ComboList* CbTeiKei = nullptr;  // 使用定形文: 名称, item data Ano
     QPushButton* CmdYpsiki = nullptr;        // "確認"
     QLineEdit* TbSyutai = nullptr;   // 実施主体
     QLineEdit* TbKikan = nullptr;    // 実施機関

@@ -1,45 +1,8 @@
 #include "witness/Controls.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 
 namespace witness {
-
-ListCombo::ListCombo(QWidget* parent) : QComboBox(parent) {
-    setEditable(false);
-    connect(this, &QComboBox::activated, this, [this](int) {
-        if (Click) Click();
-    });
-}
-
-void ListCombo::Clear() {
-    const QSignalBlocker b(this);
-    clear();
-}
-
-void ListCombo::AddItem(const QString& text, const QVariant& data) {
-    const QSignalBlocker b(this);
-    addItem(text, data);
-    if (count() == 1) setCurrentIndex(-1);
-}
-
-void ListCombo::setListIndex(int i) {
-    if (i < -1 || i >= count()) return;
-    {
-        const QSignalBlocker b(this);
-        setCurrentIndex(i);
-    }
-    if (Click) Click();
-}
-
-int ListCombo::findData(const QVariant& data) const {
-    if (!data.isValid() || data.isNull()) return -1;
-    for (int i = 0; i < count(); ++i) {
-        const QVariant d = itemData(i);
-        if (d.isValid() && !d.isNull() && db::compareValues(d, data) == 0) return i;
-    }
-    return -1;
-}
 
 QLabel* addLabel(QWidget* parent, const QString& text, int left, int top, int width, int height,
                  Qt::Alignment align) {

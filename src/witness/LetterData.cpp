@@ -61,7 +61,7 @@ void OpenLetterInputs(db::Recordset& inputs) {
     inputs.moveFirst();
 }
 
-void FillPhraseList(ListCombo& list) {
+void FillPhraseList(ui::ComboList& list) {
     const auto rows =
         MainConnection.query(QStringLiteral("SELECT Ano, 名称 FROM 現地立会依頼書定形文 ORDER BY Ano"));
     for (const auto& r : rows) list.AddItem(textOf(r[1]), r[0]);

@@ -5,7 +5,7 @@
 
 #include "parcels/ReportLaunch.h"
 #include "platform/db/Recordset.h"
-#include "witness/Controls.h"
+#include "platform/ui/ComboList.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +38,7 @@ QString textOf(const QVariant& v);
 bool meansNone(const QVariant& v);
 
 // Fills a phrase list with every set in Ano order: text 名称, data Ano.
-void FillPhraseList(ListCombo& list);
+void FillPhraseList(ui::ComboList& list);
 
 // One letter page to the owner of a parcel and one to each co-owner.
 struct OwnerPage {

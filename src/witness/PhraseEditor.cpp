@@ -183,7 +183,7 @@ void 現地立会定形文::CmdPri_Click() {
     RememberedName = name;
     RefillPhraseCombos();
     // The new set has the highest Ano, so it is the last entry of both lists.
-    for (witness::ListCombo* list : {CE現地立会依頼書::instance().CbTeiKei, CE地域単位現地立会依頼書::instance().CbTeiKei})
+    for (ui::ComboList* list : {CE現地立会依頼書::instance().CbTeiKei, CE地域単位現地立会依頼書::instance().CbTeiKei})
         list->setListIndex(list->ListCount() - 1);
 }
 

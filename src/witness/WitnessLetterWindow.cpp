@@ -33,7 +33,7 @@ QVariant chosenOrNone(const selection::AreaCombo* combo) {
     return code ? QVariant(*code) : QVariant(-1);
 }
 
-QVariant chosenOrNone(const witness::ListCombo* combo) {
+QVariant chosenOrNone(const ui::ComboList* combo) {
     return combo->ListIndex() < 0 ? QVariant(-1) : combo->selectedData();
 }
 
@@ -70,7 +70,7 @@ CE現地立会依頼書::CE現地立会依頼書() {
     addLabel(this, QStringLiteral("依頼人"), 120, 3090, 900, 330, Qt::AlignRight);
     TbIr = addBox(this, 1110, 3090, 6390);
     addLabel(this, QStringLiteral("使用定形文"), 120, 3465, 900, 330, Qt::AlignRight);
-    CbTeiKei = new ListCombo(this);
+    CbTeiKei = new ui::ComboList(this);
     CbTeiKei->setGeometry(ui::tw(1110), ui::tw(3465), ui::tw(4500), ui::tw(330));
     CbTeiKei->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
     CmdYpsiki = addButton(this, QStringLiteral("確認"), 5700, 3465, 900, 330, true);

@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/CheckListView.h"
 #include "selection/AreaCombo.h"
+#include "platform/ui/ComboList.h"
 #include "witness/Controls.h"
 
 #include <QGroupBox>
@@ -36,7 +37,7 @@ public:
     QLineEdit* TbNa = nullptr;       // the owner's name (read-only)
     QPushButton* CmdSyoUL = nullptr; // "リスト"
     QLineEdit* TbIr = nullptr;       // 依頼人
-    witness::ListCombo* CbTeiKei = nullptr;  // 使用定形文: 名称, item data Ano
+    ui::ComboList* CbTeiKei = nullptr;  // 使用定形文: 名称, item data Ano
     QPushButton* CmdYpsiki = nullptr;        // "確認"
     QLineEdit* TbSyutai = nullptr;   // 実施主体
     QLineEdit* TbKikan = nullptr;    // 実施機関

@@ -11,7 +11,7 @@
 namespace wf = witnessfixture;
 
 namespace {
-QStringList entries(const witness::ListCombo* c) {
+QStringList entries(const ui::ComboList* c) {
     QStringList out;
     for (int i = 0; i < c->ListCount(); ++i)
         out << c->itemText(i) + (i == c->ListIndex() ? "*" : "");
