@@ -39,18 +39,18 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
     Picture1 = addTitleBand(this, Caption, 6555, 495);
     Picture1->lower();
 
-    addLabel(this, QStringLiteral("依頼人"), 90, 5445, 900, 330, Qt::AlignRight);
-    TbIr = addBox(this, 1080, 5445, 5385);
-    addLabel(this, QStringLiteral("使用定形文"), 90, 5820, 900, 330, Qt::AlignRight);
+    addLabel(this, QStringLiteral("依頼人"), 30, 5445, 1110, 330, Qt::AlignRight);
+    TbIr = addBox(this, 1200, 5445, 5265);
+    addLabel(this, QStringLiteral("使用定形文"), 30, 5820, 1110, 330, Qt::AlignRight);
     CbTeiKei = new ui::ComboList(this);
-    CbTeiKei->setGeometry(ui::tw(1080), ui::tw(5820), ui::tw(4155), ui::tw(330));
+    CbTeiKei->setGeometry(ui::tw(1200), ui::tw(5820), ui::tw(4035), ui::tw(330));
     CbTeiKei->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
     CmdYpsiki = addButton(this, QStringLiteral("確認"), 5325, 5820, 1140, 330, true);
     addLabel(this, QStringLiteral("問い合わせ先"), 90, 6225, 1500, 255);
-    addLabel(this, QStringLiteral("実施主体"), 90, 6480, 900, 330, Qt::AlignRight);
-    TbSyutai = addBox(this, 1080, 6480, 5385);
-    addLabel(this, QStringLiteral("実施機関"), 90, 6825, 900, 330, Qt::AlignRight);
-    TbKikan = addBox(this, 1080, 6825, 5385);
+    addLabel(this, QStringLiteral("実施主体"), 30, 6480, 1110, 330, Qt::AlignRight);
+    TbSyutai = addBox(this, 1200, 6480, 5265);
+    addLabel(this, QStringLiteral("実施機関"), 30, 6825, 1110, 330, Qt::AlignRight);
+    TbKikan = addBox(this, 1200, 6825, 5265);
     for (QLineEdit* b : {TbSyutai, TbKikan}) b->setMaxLength(150);
 
     CmdPri = addButton(this, QStringLiteral("印刷"), 4050, 7200, 1140, 405);

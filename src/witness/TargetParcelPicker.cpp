@@ -38,7 +38,10 @@ QString registeredLot(const QString& lot) {
     List->setGeometry(ui::tw(120), ui::tw(960), ui::tw(6000), ui::tw(3660));
     List->setSelectionMode(QAbstractItemView::MultiSelection);
     List->setFont(ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 9.75));
+    // Only the location and the 地番 are in view: the rest of the text runs
+    // off the right edge unmarked.
     List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List->setTextElideMode(Qt::ElideNone);
     CmdPri = addButton(this, QStringLiteral("登録"), 3570, 4770, 1215, 360);
     CmdEnd = addButton(this, QStringLiteral("閉じる"), 4905, 4770, 1215, 360);
 

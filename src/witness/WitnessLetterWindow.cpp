@@ -60,26 +60,26 @@ CE現地立会依頼書::CE現地立会依頼書() {
     CmdTiikiTanni = addButton(this, QStringLiteral("地域単位印刷"), 5805, 1395, 1695, 450);
 
     addLabel(this, QStringLiteral("連絡先"), 120, 1950, 1500, 285);
-    addLabel(this, QStringLiteral("住所"), 120, 2280, 900, 330, Qt::AlignRight);
-    TbJusyo = addBox(this, 1110, 2280, 6390);
-    addLabel(this, QStringLiteral("氏名"), 120, 2655, 900, 330, Qt::AlignRight);
-    TbNa = addBox(this, 1110, 2655, 4500);
+    addLabel(this, QStringLiteral("住所"), 60, 2280, 1140, 330, Qt::AlignRight);
+    TbJusyo = addBox(this, 1275, 2280, 6225);
+    addLabel(this, QStringLiteral("氏名"), 60, 2655, 1140, 330, Qt::AlignRight);
+    TbNa = addBox(this, 1275, 2655, 4335);
     for (QLineEdit* b : {TbJusyo, TbNa}) b->setReadOnly(true);
     CmdSyoUL = addButton(this, QStringLiteral("リスト"), 5700, 2655, 900, 330, true);
 
-    addLabel(this, QStringLiteral("依頼人"), 120, 3090, 900, 330, Qt::AlignRight);
-    TbIr = addBox(this, 1110, 3090, 6390);
-    addLabel(this, QStringLiteral("使用定形文"), 120, 3465, 900, 330, Qt::AlignRight);
+    addLabel(this, QStringLiteral("依頼人"), 60, 3090, 1140, 330, Qt::AlignRight);
+    TbIr = addBox(this, 1275, 3090, 6225);
+    addLabel(this, QStringLiteral("使用定形文"), 60, 3465, 1140, 330, Qt::AlignRight);
     CbTeiKei = new ui::ComboList(this);
-    CbTeiKei->setGeometry(ui::tw(1110), ui::tw(3465), ui::tw(4500), ui::tw(330));
+    CbTeiKei->setGeometry(ui::tw(1275), ui::tw(3465), ui::tw(4335), ui::tw(330));
     CbTeiKei->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
     CmdYpsiki = addButton(this, QStringLiteral("確認"), 5700, 3465, 900, 330, true);
 
     addLabel(this, QStringLiteral("問い合わせ先"), 120, 3900, 1500, 285);
-    addLabel(this, QStringLiteral("実施主体"), 120, 4230, 900, 330, Qt::AlignRight);
-    TbSyutai = addBox(this, 1110, 4230, 6390);
-    addLabel(this, QStringLiteral("実施機関"), 120, 4605, 900, 330, Qt::AlignRight);
-    TbKikan = addBox(this, 1110, 4605, 6390);
+    addLabel(this, QStringLiteral("実施主体"), 60, 4230, 1140, 330, Qt::AlignRight);
+    TbSyutai = addBox(this, 1275, 4230, 6225);
+    addLabel(this, QStringLiteral("実施機関"), 60, 4605, 1140, 330, Qt::AlignRight);
+    TbKikan = addBox(this, 1275, 4605, 6225);
     for (QLineEdit* b : {TbSyutai, TbKikan}) b->setMaxLength(150);
 
     addLabel(this, QStringLiteral("立会地番"), 120, 5025, 1500, 255);
@@ -87,6 +87,7 @@ CE現地立会依頼書::CE現地立会依頼書() {
     LV->setGeometry(ui::tw(120), ui::tw(5295), ui::tw(7380), ui::tw(1815));
     LV->setColumns({QString(), QStringLiteral("対象土地の所在"), QStringLiteral("地番")}, {270, 3000, 1440});
     LV->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
+    LV->setBackColor(Qt::white);
 
     CmdPri = addButton(this, QStringLiteral("印刷"), 4500, 7230, 1455, 420);
     CmdEnd = addButton(this, QStringLiteral("終了"), 6045, 7230, 1455, 420);
