@@ -3,16 +3,37 @@
 #include "app/MainF.h"
 #include "platform/ui/Ui.h"
 
-CE地籍調査票::CE地籍調査票() : ShellForm(QStringLiteral("地籍調査票"), 6150, 6165) {
-    Lbt = new QLabel(QStringLiteral("地籍調査票"), this);
-    Lbt->setGeometry(0, 0, width(), ui::tw(400));
-    Lbt->setAlignment(Qt::AlignCenter);
-    Lbt->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192);"));
+namespace {
+selection::WindowSpec sheetSpec() {
+    selection::WindowSpec s;
+    s.caption = QStringLiteral("地籍調査票");
+    s.title = QStringLiteral("地籍調査票");
+    s.width = 6150;
+    s.height = 6165;
+    s.centredWhenCreated = true;
+    s.settingsName = QStringLiteral("一筆地調査票札");
+    s.loadRollsBack = false;
+    s.warnTitle = QStringLiteral("地籍調査票印刷");
+    s.rules = {selection::PanelFlavor::PrintWindows, true, false};
+    s.layout.lv2Left = 3195;
+    s.priLeft = 3660;
+    s.endLeft = 4875;
+    return s;
+}
+}  // namespace
+
+CE地籍調査票::CE地籍調査票() : SelectionWindow(sheetSpec()) {
+    Lbt = TitleLabel;
     const char* texts[3] = {"現地調査用", "データ出力用", "所有者希望調査用"};
     for (int i = 0; i < 3; ++i) {
-        Op[i] = new QRadioButton(QString::fromUtf8(texts[i]), this);
-        Op[i]->setGeometry(ui::tw(300), ui::tw(700 + 400 * i), ui::tw(3000), ui::tw(350));
+        Op[i] = new QRadioButton(QString::fromUtf8(texts[i]), Picture1);
+        Op[i]->setVisible(false);
     }
+}
+
+void CE地籍調査票::resetOwnControls() {
+    // As designed: the data-output variant, whose title is the design caption.
+    Op[1]->setChecked(true);
 }
 
 void CE地籍調査票::OpenF(const QString& GS) {

@@ -1,16 +1,21 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "selection/SelectionWindow.h"
 
 #include <QLabel>
 #include <QRadioButton>
 
 // The survey-sheet print window: its entry method sets the variant.
-class CE地籍調査票 : public ShellForm {
+class CE地籍調査票 : public selection::SelectionWindow {
 public:
     CE地籍調査票();
     KOLVANE_FORM_INSTANCE(CE地籍調査票)
     // "G" on-site, "S" data output, "SK" owner's wish; other values change nothing.
     void OpenF(const QString& GS);
+    // The variant: set by OpenF and read by the print, not offered to the user.
     QRadioButton* Op[3] = {};
-    QLabel* Lbt = nullptr;
+    QLabel* Lbt = nullptr;  // the title label in the band
+
+protected:
+    void resetOwnControls() override;
 };

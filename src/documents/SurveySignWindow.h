@@ -1,9 +1,10 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "selection/SelectionWindow.h"
 
-class CE一筆地調査標札 : public ShellForm {
+// The print-condition window of the parcel survey signs.
+class CE一筆地調査標札 : public selection::SelectionWindow {
 public:
-    CE一筆地調査標札() : ShellForm(QStringLiteral("一筆地調査標礼")) {}
+    CE一筆地調査標札();
     KOLVANE_FORM_INSTANCE(CE一筆地調査標札)
-
 };

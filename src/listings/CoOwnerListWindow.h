@@ -1,9 +1,10 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "selection/SelectionWindow.h"
 
-class CE共有者氏名表 : public ShellForm {
+// The print-condition window of the co-owner name list.
+class CE共有者氏名表 : public selection::SelectionWindow {
 public:
-    CE共有者氏名表() : ShellForm(QStringLiteral("共有者氏名表")) {}
+    CE共有者氏名表();
     KOLVANE_FORM_INSTANCE(CE共有者氏名表)
-
 };

@@ -1,9 +1,10 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "selection/SelectionWindow.h"
 
-class CEその他の権利 : public ShellForm {
+// The print-condition window of the rights other than ownership.
+class CEその他の権利 : public selection::SelectionWindow {
 public:
-    CEその他の権利() : ShellForm(QStringLiteral("所有権以外の権利情報")) {}
+    CEその他の権利();
     KOLVANE_FORM_INSTANCE(CEその他の権利)
-
 };

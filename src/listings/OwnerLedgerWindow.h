@@ -1,9 +1,10 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "selection/SelectionWindow.h"
 
-class CE土地所有者別調書 : public ShellForm {
+// The print-condition window of the per-landowner statement (名寄簿).
+class CE土地所有者別調書 : public selection::SelectionWindow {
 public:
-    CE土地所有者別調書() : ShellForm(QStringLiteral("土地所有者別調書（名寄簿)")) {}
+    CE土地所有者別調書();
     KOLVANE_FORM_INSTANCE(CE土地所有者別調書)
-
 };

@@ -1,0 +1,17 @@
+#include "documents/SurveySignWindow.h"
+
+namespace {
+selection::WindowSpec signSpec() {
+    selection::WindowSpec s;
+    s.caption = QStringLiteral("一筆地調査標礼");
+    s.title = QStringLiteral("一筆地調査票札");
+    s.width = 6195;
+    s.height = 6165;
+    s.settingsName = QStringLiteral("一筆地調査票札");
+    s.warnTitle = QStringLiteral("一筆地調査標札印刷");
+    s.rules = {selection::PanelFlavor::PrintWindows, true, false};
+    return s;
+}
+}  // namespace
+
+CE一筆地調査標札::CE一筆地調査標札() : SelectionWindow(signSpec()) {}

@@ -1,0 +1,43 @@
+#include "selection/ErrorReport.h"
+
+#include <QWidget>
+
+#include "app/Module1.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Ui.h"
+
+namespace selection {
+
+QString errorReportText(int number, const QString& place) {
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("エラーが発生しました。") + crlf +
+           QStringLiteral("エラー番号とエラー発生場所及び発生時の状況を開発者に連絡してください") + crlf + crlf +
+           QStringLiteral("エラー番号：") + QString::number(number) + crlf + QStringLiteral("エラー発生場所：") + place;
+}
+
+void ShowErrorReport(int number, const QString& place) {
+    ui::MsgBox(errorReportText(number, place), ui::OKOnly | ui::Critical, QStringLiteral("エラー発生"));
+}
+
+int errorNumber(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->number;
+    return 0;
+}
+
+void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps) {
+    if (steps.resetPointer) ui::setMousePointer(ui::Pointer::Default);
+    ShowErrorReport(errorNumber(e), window ? window->windowTitle() : QString());
+    if (steps.rollback) RollbackIfInTrans();
+}
+
+bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorReport(window, e, steps);
+        return false;
+    }
+}
+
+}  // namespace selection
