@@ -4,6 +4,7 @@
 #include "listings/PrintSelection.h"
 #include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "selection/ErrorReport.h"
 
 using listings::Nz;
 using report::HAlign;
@@ -86,16 +87,9 @@ void CE土地所有者一覧::Form_Load() {
 }
 
 void CE土地所有者一覧::CmdPri_Click() {
-    try {
-        printSteps();
-    } catch (const std::exception& e) {
-        RollbackIfInTrans();
-        ui::setMousePointer(ui::Pointer::Default);
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        ui::MsgBox(QStringLiteral("土地所有者現住所録を作成できませんでした。\n") +
-                       (dbe ? dbe->description : QString::fromUtf8(e.what())),
-                   ui::Critical, Title);
-    }
+    // A database failure gets the program's error box; an open transaction
+    // is rolled back, so the book is never left half-written.
+    selection::runArmed(this, selection::ErrorSteps{true, true}, [this] { printSteps(); });
 }
 
 void CE土地所有者一覧::printSteps() {

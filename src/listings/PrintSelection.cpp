@@ -1,8 +1,22 @@
 #include "listings/PrintSelection.h"
 
 #include "app/Module1.h"
+#include "selection/AreaSelectionPanel.h"
 
 namespace listings {
+
+AreaCodes ChosenArea(const selection::AreaSelectionPanel& panel) {
+    const selection::ChosenArea a = panel.chosenArea();
+    return AreaCodes{a.T, a.S, a.C};
+}
+
+KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel) {
+    KoazaPicks picks;
+    for (int i = 1, end = panel.PrintEntries.runEnd(); i < end; ++i)
+        if (panel.PrintEntries[i].Selected == -1)
+            picks.append({panel.PrintEntries[i].OazaCode, panel.PrintEntries[i].KoazaCode});
+    return picks;
+}
 
 void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
                             const QString& orderBy) {

@@ -7,6 +7,10 @@
 #include <QVariant>
 #include <QVector>
 
+namespace selection {
+class AreaSelectionPanel;
+}
+
 namespace listings {
 
 // The chosen 都道府県, 市・郡 and 町・村 codes.
@@ -20,6 +24,12 @@ struct KoazaPick {
     qint32 koaza = 0;
 };
 using KoazaPicks = QVector<KoazaPick>;
+
+// What a print window's panel hands its print step: the chosen codes of
+// CbT, CbS and CbC, and the 小字 of PrintEntries still selected, in entry
+// order (after BuildPrintEntries and DeselectUntickedOaza).
+AreaCodes ChosenArea(const selection::AreaSelectionPanel& panel);
+KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel);
 
 enum class Placeholders { Include, Exclude };
 
