@@ -13,15 +13,23 @@ struct LineCell {
     const char* column;
     int x1, x2;
     report::HAlign align = report::HAlign::Left;
+    // Narrow cells (the two decimal digits of an area) sit closer to their
+    // rules, a size smaller, and never wrap.
+    bool narrow = false;
 };
 
 // The fields of one ruled line, each a little inside its rules and centred
 // vertically over the line's height.
 inline void addLineCells(report::Section& s, std::initializer_list<LineCell> cells, int height) {
-    for (const LineCell& c : cells)
-        s.field(QString::fromUtf8(c.name), c.x1 + 45, 0, c.x2 - c.x1 - 90, height, QString::fromUtf8(c.column))
-            .align(c.align)
-            .middle();
+    for (const LineCell& c : cells) {
+        const int inset = c.narrow ? 0 : 45;
+        report::Control& f = s.field(QString::fromUtf8(c.name), c.x1 + inset, 0, c.x2 - c.x1 - 2 * inset, height,
+                                     QString::fromUtf8(c.column))
+                                 .align(c.align)
+                                 .wrap(!c.narrow)
+                                 .middle();
+        if (c.narrow) f.size(9);
+    }
 }
 
 }  // namespace listings

@@ -148,7 +148,7 @@ CF土地所有者現住所録::CF土地所有者現住所録() : report::Layout(
         s.line(QStringLiteral("Line%1").arg(n++), x1, y1, x2, y2);
     };
     auto text = [&](Section& s, const QString& name, int x1, int y1, int x2, int y2, const QString& t) -> report::Control& {
-        return s.label(name, x1 + 60, y1, x2 - x1 - 120, y2 - y1, t).font(mincho, 10).middle();
+        return s.label(name, x1 + 15, y1, x2 - x1 - 30, y2 - y1, t).font(mincho, 10).middle();
     };
     // The district box: 地区名 with its year, 常設区 with a cell to write in.
     constexpr int B1 = 1417, B2 = 1871, B3 = 2325, BL = Left, BM = 2835, BR = 7087;

@@ -371,12 +371,12 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
 
     // Totals, consent, date and seal.
     constexpr int T1 = 142, T2 = 850;
-    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 800, T2 - T1).align(HAlign::Right).middle();
-    gf.label(QStringLiteral("LBZhitu"), 3130, T1, 250, T2 - T1, QStringLiteral("筆")).middle();
+    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.label(QStringLiteral("LBZhitu"), 3080, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
     gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).middle();
     gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).middle();
-    gf.field(QStringLiteral("GFcnt"), 9966, T1, 800, T2 - T1).align(HAlign::Right).middle();
-    gf.label(QStringLiteral("LbGhitu"), 10783, T1, 250, T2 - T1, QStringLiteral("筆")).middle();
+    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.label(QStringLiteral("LbGhitu"), 10733, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
     gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).middle();
     gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).middle();
     tableRules(gf, QStringLiteral("F"), T1, T2);
@@ -387,7 +387,7 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
     const std::pair<const char*, int> date[] = {{"平成", 8787}, {"年", 10205}, {"月", 11339}, {"日", 12472}, {"印", 14740}};
     int k = 22;
     for (const auto& [text, x] : date)
-        gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 300, 283, QString::fromUtf8(text)).size(9).middle();
+        gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 567, 283, QString::fromUtf8(text)).size(9).middle();
 
     makerImprint(pf, QStringLiteral("Label30"), 13890, 340, 1417, 284).size(9).align(HAlign::Right);
 

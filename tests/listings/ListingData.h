@@ -11,6 +11,9 @@
 #include "listings/PrintSelection.h"
 #include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "support/Fixture.h"
+
+#include <memory>
 
 namespace data {
 
@@ -33,6 +36,17 @@ inline void addMasters() {
              "INSERT INTO 変更理由マスタ (CODE, 変更理由) VALUES (2, '合筆')",
          })
         MainConnection.execute(QString::fromUtf8(sql));
+}
+
+// A fresh started database holding the masters of the area, messages
+// answered with OK and previews taken without showing them.
+inline std::unique_ptr<fixture::StartedDb> freshArea() {
+    fixture::resetSeam();
+    fixture::answerMessages(ui::OK);
+    ui::seam().preview = [](const ui::PreviewCall&) {};
+    auto db = std::make_unique<fixture::StartedDb>();
+    addMasters();
+    return db;
 }
 
 inline void owner(int code, const QString& name, const QString& kana = QString(),

@@ -19,11 +19,7 @@ class TestCoOwnerList : public QObject {
 
 private slots:
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        addMasters();
+        db = freshArea();
         owner(1, "山田太郎", "ﾔﾏﾀﾞ", "東町1番地");
         owner(2, "佐藤花子");
         owner(3, "鈴木一郎", "ｽｽﾞｷ", "上野3番地");

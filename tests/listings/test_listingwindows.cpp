@@ -31,11 +31,7 @@ class TestListingWindows : public QObject {
 
 private slots:
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        addMasters();
+        db = freshArea();
         owner(1, "山田太郎", "ﾔﾏﾀﾞ", "東町1番地");
         for (auto at : {Miyamae, Kawabata, ShimoMiyamae}) {
             const qint64 p = before({at, "1", 1, "10", "有り"});

@@ -19,11 +19,7 @@ class TestOtherRights : public QObject {
 
 private slots:
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        addMasters();
+        db = freshArea();
         owner(1, "山田太郎");
         owner(2, "佐藤花子");
     }

@@ -18,11 +18,7 @@ class TestOwnerAddress : public QObject {
 private slots:
     void initTestCase() { w = &CE土地所有者一覧::instance(); }
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        addMasters();
+        db = freshArea();
         w->load();
     }
     void cleanup() {
