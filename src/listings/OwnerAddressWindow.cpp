@@ -26,7 +26,7 @@ const QString CE土地所有者一覧::AfterOwnersSql = QStringLiteral(
 
 CE土地所有者一覧::CE土地所有者一覧() {
     setWindowTitle(QStringLiteral("土地所有者現住所録"));
-    setTwipsSize(4935, 3390);
+    setTwipsSize(4935, 3030);
 
     Picture1 = new QWidget(this);
     Picture1->setGeometry(0, 0, width(), ui::tw(495));

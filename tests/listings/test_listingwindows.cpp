@@ -59,7 +59,10 @@ private slots:
         w.load();
         QCOMPARE(w.CbC->Text().isEmpty(), false);
         w.ChO->click();
+        const QStringList settings = rowsOf("SELECT * FROM 初期設定 ORDER BY Name");
         w.CmdPri_Click();
+        // The print leaves the remembered areas alone.
+        QCOMPARE(rowsOf("SELECT * FROM 初期設定 ORDER BY Name"), settings);
         QCOMPARE(ui::seam().msgLog.size(), 0);
         QCOMPARE(ui::seam().previewLog.size(), 1);
         QCOMPARE(ui::seam().previewLog[0].title, title);
