@@ -299,6 +299,10 @@ private slots:
         QCOMPARE(ui::seam().msgLog[0].title, QString("調査前筆属性入力"));
         QCOMPARE(grid()->row(), 0);
         QVERIFY(w->ParcelGridSource.editMode() != db::EditMode::None);
+        // 追加 adds nothing over a refused row, which stays unsaved.
+        w->CmdAdd_Click();
+        QCOMPARE(grid()->rowCount(), 2);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=1 AND 地番='1'"), 1);
         // Closing drops the refused edit instead of losing the parcel.
         w->CmdEnd_Click();
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地番='1'"), 1);
