@@ -40,12 +40,12 @@ void 一覧フォーム::placeCloseButton() {
     CmdCls->move(DBGrid->x() + DBGrid->width() - CmdCls->width(), CmdCls->y());
 }
 
-void 一覧フォーム::OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap) {
+void 一覧フォーム::OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap, const QVariantList& params) {
     for (QVariant& v : PickRow) v = QVariant();
     load();
     setWindowTitle(Cap + QStringLiteral("一覧"));
     DBGrid->setConnection(&MainConnection);
-    DBGrid->setRecordSource(SQRstr);
+    DBGrid->setRecordSource(SQRstr, params);
     DBGrid->refresh(db::LockType::ReadOnly);
     DBGrid->setEnabled(DBGrid->rowCount() > 0);
     const int n = DBGrid->columnCount();

@@ -17,7 +17,8 @@ public:
 
     // Shows the rows of `SQRstr` modal over `Frm`, captioned `Cap` & "一覧";
     // returns when the dialog has closed, the pick (if any) in PickRow.
-    void OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap);
+    // `params` are bound to the `?` of SQRstr.
+    void OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap, const QVariantList& params = {});
 
     ui::DataGrid* DBGrid = nullptr;
     QPushButton* CmdCls = nullptr;

@@ -241,20 +241,20 @@ void CE現地立会依頼書::FillOwnerParcelList() {
 }
 
 QString CE現地立会依頼書::OwnerPickSql() const {
-    // The pick list takes a finished statement; the three codes are whole
-    // numbers read from the combos' item data.
+    // The three area codes are bound (OwnerPickParams).
     return QStringLiteral("SELECT 所有者マスタ.CODE, 所有者マスタ.名前, 所有者マスタ.住所 FROM 所有者マスタ "
                        "INNER JOIN 筆属性調査前 ON 筆属性調査前.所有者 = 所有者マスタ.CODE "
-                       "WHERE 筆属性調査前.都道府県 = %1 AND 筆属性調査前.市・郡 = %2 AND 筆属性調査前.町・村 = %3 "
-                       "GROUP BY 所有者マスタ.CODE, 所有者マスタ.住所, 所有者マスタ.名前 ORDER BY 所有者マスタ.CODE")
-            .arg(chosenOrNone(CbT).toLongLong())
-            .arg(chosenOrNone(CbS).toLongLong())
-            .arg(chosenOrNone(CbC).toLongLong());
+                       "WHERE 筆属性調査前.都道府県 = ? AND 筆属性調査前.市・郡 = ? AND 筆属性調査前.町・村 = ? "
+                       "GROUP BY 所有者マスタ.CODE, 所有者マスタ.住所, 所有者マスタ.名前 ORDER BY 所有者マスタ.CODE");
+}
+
+QVariantList CE現地立会依頼書::OwnerPickParams() const {
+    return {chosenOrNone(CbT).toLongLong(), chosenOrNone(CbS).toLongLong(), chosenOrNone(CbC).toLongLong()};
 }
 
 void CE現地立会依頼書::CmdSyoUL_Click() {
     if (!CbC->ChosenCode()) return;
-    一覧フォーム::instance().OpenFrm(OwnerPickSql(), this, QStringLiteral("所有者"));
+    一覧フォーム::instance().OpenFrm(OwnerPickSql(), this, QStringLiteral("所有者"), OwnerPickParams());
     if (textOf(PickRow.value(0)).isEmpty()) return;
     OwnerCode = PickRow.value(0).toLongLong();
     TbNa->setText(textOf(PickRow.value(1)));

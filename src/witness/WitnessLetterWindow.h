@@ -69,6 +69,7 @@ public:
 
     // The owners of the chosen 町・村's parcels, each once: CODE, 名前, 住所.
     QString OwnerPickSql() const;
+    QVariantList OwnerPickParams() const;
     // Lists the chosen owner's parcels of the chosen 町・村, unticked.
     void FillOwnerParcelList();
     // Writes the inputs into 現地立会依頼書 and the area into the settings

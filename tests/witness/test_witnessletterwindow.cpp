@@ -193,7 +193,7 @@ private slots:
         wf::setArea(1, 1, 1);
         w->load();
         QStringList owners;
-        for (const auto& r : MainConnection.query(w->OwnerPickSql()))
+        for (const auto& r : MainConnection.query(w->OwnerPickSql(), w->OwnerPickParams()))
             owners << QStringList{r[0].toString(), r[1].toString(), r[2].toString()}.join('|');
         QCOMPARE(owners, QStringList({"7|山田太郎|北辺県南郡東町一丁目1番地", "8|鈴木花子|北辺県南郡東町二丁目2番地"}));
     }

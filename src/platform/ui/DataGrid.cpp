@@ -247,7 +247,7 @@ void DataGrid::refresh(db::LockType lock) {
         return;
     }
     auto n = std::make_unique<db::Recordset>();
-    n->open(*connection_, recordSource_, lock);
+    n->open(*connection_, recordSource_, lock, sourceParams_);
     rs_ = nullptr;
     ownRs_ = std::move(n);
     bind(ownRs_.get());

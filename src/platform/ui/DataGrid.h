@@ -70,7 +70,10 @@ public:
     // The data control's way: a source text, read by refresh() into a
     // record set of the grid's own.
     void setConnection(db::Connection* c) { connection_ = c; }
-    void setRecordSource(const QString& sql) { recordSource_ = sql; }
+    void setRecordSource(const QString& sql, const QVariantList& params = {}) {
+        recordSource_ = sql;
+        sourceParams_ = params;
+    }
     QString recordSource() const { return recordSource_; }
     void refresh(db::LockType lock = db::LockType::Optimistic);
     void unbind();
@@ -185,6 +188,7 @@ private:
     std::unique_ptr<db::Recordset> ownRs_;
     db::Connection* connection_ = nullptr;
     QString recordSource_;
+    QVariantList sourceParams_;  // bound to the source's `?`
     GridModel* model_ = nullptr;
     QVector<ColState> cols_;
     QStringList boundFields_;
