@@ -1,15 +1,39 @@
 #pragma once
-#include "app/Module1.h"
-#include "app/ShellForm.h"
+// The pick list: the rows of a SELECT in a read-only grid; a double-click on
+// a row picks it into PickRow and closes the dialog.
 
-class 一覧フォーム : public ShellForm {
+#include "app/Module1.h"
+#include "platform/ui/Form.h"
+
+#include <QPushButton>
+
+namespace ui {
+class DataGrid;
+}
+
+class 一覧フォーム : public ui::Form {
 public:
-    一覧フォーム() : ShellForm(QStringLiteral("")) {}
-    KOLVANE_FORM_INSTANCE(一覧フォーム)
-    void OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap) {
-        (void)SQRstr;
-        for (auto& v : PickRow) v = QVariant();
-        setWindowTitle(Cap + QStringLiteral("一覧"));
-        showModal(Frm);
-    }
+    static 一覧フォーム& instance();
+
+    // Shows the rows of `SQRstr` modal over `Frm`, captioned `Cap` & "一覧";
+    // returns when the dialog has closed, the pick (if any) in PickRow.
+    void OpenFrm(const QString& SQRstr, QWidget* Frm, const QString& Cap);
+
+    ui::DataGrid* DBGrid = nullptr;
+    QPushButton* CmdCls = nullptr;
+
+    void DBGrid_DblClick();
+    void DBGrid_ColResize(int col, bool& cancel);
+    void CmdCls_Click();
+
+    // Width of a column and of the window around the columns, in twips.
+    static constexpr int ColumnWidth = 1740;
+
+protected:
+    void Form_Load() override;
+    void closeRequested() override { CmdCls_Click(); }
+
+private:
+    一覧フォーム();
+    void placeCloseButton();
 };

@@ -1,9 +1,37 @@
 #pragma once
-#include "app/ShellForm.h"
+// The master selection menu: opens the flat master editor on four masters
+// and the address master editor on the four address levels, each address
+// level only when the level above it has rows.
 
-class SelectM : public ShellForm {
+#include "platform/ui/Form.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+
+class SelectM : public ui::Form {
 public:
-    SelectM() : ShellForm(QStringLiteral("マスタ選択")) {}
-    KOLVANE_FORM_INSTANCE(SelectM)
+    static SelectM& instance();
 
+    QGroupBox* Frame1 = nullptr;
+    QPushButton *CmdKen = nullptr, *CmdSi = nullptr, *CmdCyo = nullptr, *CmdOaz = nullptr, *CmdKaz = nullptr;
+    QPushButton *CmdSyoyu = nullptr, *CmdChimo = nullptr, *CmdKeitai = nullptr, *CmdCls = nullptr;
+
+    void CmdKen_Click();
+    void CmdSi_Click();
+    void CmdCyo_Click();
+    void CmdOaz_Click();
+    void CmdKaz_Click();
+    void CmdSyoyu_Click();
+    void CmdChimo_Click();
+    void CmdKeitai_Click();
+    void CmdCls_Click();
+
+protected:
+    void Form_Load() override;
+    void closeRequested() override { CmdCls_Click(); }
+
+private:
+    SelectM();
+    // The level above must have rows before its dependent editor opens.
+    bool RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title);
 };

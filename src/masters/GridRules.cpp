@@ -1,0 +1,78 @@
+#include "masters/GridRules.h"
+
+#include <QRegularExpression>
+
+#include "app/Module1.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Ui.h"
+
+namespace masters {
+
+std::optional<qint32> parseCode(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n > 2147483647LL) return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+std::optional<qint32> storedCode(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::QString) return parseCode(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || d < 0 || d > 2147483647.0 || d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
+    return static_cast<qint32>(d);
+}
+
+bool codeTakenElsewhere(const QString& source, const QVariantList& params, qint64 ownRowId, qint32 code) {
+    db::Recordset rs(MainConnection, source, db::LockType::ReadOnly, params);
+    const int c = rs.fieldIndex(QStringLiteral("CODE"));
+    if (c < 0) return false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.currentRowId() == ownRowId) continue;
+        const auto other = storedCode(rs.value(c));
+        if (other && *other == code) return true;
+    }
+    return false;
+}
+
+void warnCodeNotNumeric(const QString& caption) {
+    ui::MsgBox(QStringLiteral(" CODE には数値を入力して下さい"), ui::Exclamation, caption);
+}
+
+void warnCodeDuplicate(const QString& caption) {
+    ui::MsgBox(QStringLiteral(" CODE が重複しています\nもう一度入力をして下さい"), ui::Exclamation, caption);
+}
+
+void warnPendingNewRow(const QString& caption) {
+    ui::MsgBox(QStringLiteral("すでに新規レコードが追加されています\n新規レコードのデータを入力して下さい"),
+               ui::Exclamation, caption);
+}
+
+void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced) {
+    if (dataError == 7007) {
+        ui::MsgBox(QStringLiteral("入力データの値が不正です"), ui::Exclamation, QString());
+        response = 0;
+        return;
+    }
+    if (dataError == 7011 || dataError == 16389) {
+        response = 0;
+        return;
+    }
+    for (int n : extraSilenced)
+        if (n == dataError) response = 0;
+}
+
+QVariant storedValue(const ui::DataGrid& grid, const QString& column) {
+    const db::Recordset* rs = grid.recordset();
+    const int r = grid.row();
+    if (!rs || r < 0) return {};
+    const int c = rs->fieldIndex(column);
+    if (c < 0) return {};
+    return rs->rows().at(rs->view().at(r)).value(c);
+}
+
+}  // namespace masters

@@ -1,0 +1,43 @@
+#pragma once
+// The editing rules that the grid editors share: what a master code is, the
+// duplicate-code scan, the grid's error filter and the warnings they show.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <initializer_list>
+#include <optional>
+
+namespace ui {
+class DataGrid;
+}
+
+namespace masters {
+
+// A master code: after trimming blanks, a whole number from 0 to 2^31-1
+// written in decimal digits only ("1.5", "1e3", "&H10" and "-1" are not
+// codes; -1 is what the settings rows store for "none").
+std::optional<qint32> parseCode(const QString& text);
+inline bool isCodeText(const QString& text) { return parseCode(text).has_value(); }
+// The code of a stored value (number or text), compared as a whole number.
+std::optional<qint32> storedCode(const QVariant& v);
+
+// Whether a row of `source` other than the row `ownRowId` carries `code`.
+// Rows whose CODE is empty or not a code are skipped.
+bool codeTakenElsewhere(const QString& source, const QVariantList& params, qint64 ownRowId, qint32 code);
+
+// The warnings of the code check, titled with the window's caption.
+void warnCodeNotNumeric(const QString& caption);
+void warnCodeDuplicate(const QString& caption);
+void warnPendingNewRow(const QString& caption);
+
+// The grid's Error filter: 7007 shows "入力データの値が不正です" and answers 0;
+// 7011, 16389 and the window's `extraSilenced` numbers answer 0 silently;
+// any other number is left to the grid.
+void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
+
+// The stored value of a column of the grid's current row (not the pending
+// change); Null when there is no current row.
+QVariant storedValue(const ui::DataGrid& grid, const QString& column);
+
+}  // namespace masters

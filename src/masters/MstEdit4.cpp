@@ -1,0 +1,415 @@
+#include "masters/MstEdit4.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/Module1.h"
+#include "masters/GridRules.h"
+#include "platform/ui/ComboList.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Ui.h"
+
+struct MstEdit4::Level {
+    const char* table;
+    int depth;             // number of parent combos
+    const char* nameColumn;
+    int bandHeight;
+    int gridHeight;
+    const char* gridSelect;   // columns and table of the grid source
+};
+
+namespace {
+
+const MstEdit4::Level* levels();
+
+const char* const kKeyColumns[] = {"TCD", "SCD", "CCD", "OCD"};
+const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
+const QString kCode = QStringLiteral("CODE");
+
+// The parent lists of each editor, by combo (1 = CbS, 2 = CbC, 3 = CbO) and
+// level depth. Above the direct parent a list offers only the entries that
+// have rows in the direct parent's master.
+QString childListSql(int comboIndex, int depth) {
+    if (comboIndex == 1) {
+        if (depth == 2) return QStringLiteral("SELECT 市・郡マスタ.* FROM 市・郡マスタ WHERE (((市・郡マスタ.TCD)=?))");
+        const QString below = depth == 3 ? QStringLiteral("町・村マスタ") : QStringLiteral("大字マスタ");
+        return QStringLiteral(
+                   "SELECT 市・郡マスタ.TCD, 市・郡マスタ.CODE, 市・郡マスタ.市・郡名 "
+                   "FROM 市・郡マスタ INNER JOIN %1 ON (市・郡マスタ.CODE = %1.SCD) AND (市・郡マスタ.TCD = %1.TCD) "
+                   "GROUP BY 市・郡マスタ.TCD, 市・郡マスタ.CODE, 市・郡マスタ.市・郡名 "
+                   "HAVING (((市・郡マスタ.TCD)=?))")
+            .arg(below);
+    }
+    if (comboIndex == 2) {
+        if (depth == 3) return QStringLiteral("SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ WHERE TCD=? AND SCD=?");
+        return QStringLiteral(
+            "SELECT 町・村マスタ.TCD, 町・村マスタ.SCD, 町・村マスタ.CODE, 町・村マスタ.町・村名 "
+            "FROM 町・村マスタ INNER JOIN 大字マスタ ON (町・村マスタ.CODE = 大字マスタ.CCD) "
+            "AND (町・村マスタ.SCD = 大字マスタ.SCD) AND (町・村マスタ.TCD = 大字マスタ.TCD) "
+            "GROUP BY 町・村マスタ.TCD, 町・村マスタ.SCD, 町・村マスタ.CODE, 町・村マスタ.町・村名 "
+            "HAVING (((町・村マスタ.TCD)=?) AND ((町・村マスタ.SCD)=?))");
+    }
+    return QStringLiteral("SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ WHERE TCD=? AND SCD=? AND CCD=?");
+}
+
+QString prefectureSql(int depth) {
+    if (depth == 1)
+        return QStringLiteral("SELECT 都道府県マスタ.* From 都道府県マスタ ORDER BY 都道府県マスタ.CODE");
+    const QString above = QString::fromUtf8(levels()[depth - 2].table);
+    return QStringLiteral(
+               "SELECT 都道府県マスタ.CODE, 都道府県マスタ.都道府県名 "
+               "FROM 都道府県マスタ INNER JOIN %1 ON 都道府県マスタ.CODE = %1.TCD "
+               "GROUP BY 都道府県マスタ.CODE, 都道府県マスタ.都道府県名 "
+               "ORDER BY 都道府県マスタ.CODE")
+        .arg(above);
+}
+
+const char* const kChildNameColumns[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
+
+const MstEdit4::Level kLevels[] = {
+    {"市・郡マスタ", 1, "市・郡名", 540, 5595, "SELECT TCD,CODE,市・郡名 FROM 市・郡マスタ"},
+    {"町・村マスタ", 2, "町・村名", 930, 5205, "SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ"},
+    {"大字マスタ", 3, "大字名", 1350, 4785, "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ"},
+    {"小字マスタ", 4, "小字名", 1755, 4380, "SELECT TCD,SCD,CCD,OCD,CODE,小字名 FROM 小字マスタ"},
+};
+
+const MstEdit4::Level* levels() { return kLevels; }
+
+const MstEdit4::Level* levelOf(const QString& name) {
+    for (const auto& l : kLevels)
+        if (name == QString::fromUtf8(l.table)) return &l;
+    return nullptr;
+}
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+}  // namespace
+
+MstEdit4& MstEdit4::instance() {
+    static MstEdit4* f = new MstEdit4;
+    return *f;
+}
+
+MstEdit4::MstEdit4() {
+    setWindowTitle(QStringLiteral("マスタ"));
+    const QFont font = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);
+    PB = new QWidget(this);
+    QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
+    ui::ComboList** combos[] = {&CbT, &CbS, &CbC, &CbO};
+    const char* captions[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
+    const int labelTops[] = {120, 525, 945, 1335};
+    const int comboTops[] = {75, 480, 885, 1290};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* l = new QLabel(QString::fromUtf8(captions[i]), PB);
+        l->setFont(font);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setGeometry(ui::tw(90), ui::tw(labelTops[i]), ui::tw(1470), ui::tw(255));
+        *labels[i] = l;
+        auto* cb = new ui::ComboList(PB);
+        cb->setFont(font);
+        cb->setGeometry(ui::tw(1605), ui::tw(comboTops[i]), ui::tw(2970), ui::tw(345));
+        *combos[i] = cb;
+    }
+    CbT->Click = [this] { CbT_Click(); };
+    CbS->Click = [this] { CbS_Click(); };
+    CbC->Click = [this] { CbC_Click(); };
+    CbO->Click = [this] { CbO_Click(); };
+
+    DBGrid = new ui::DataGrid(this);
+    CmdAdd = new QPushButton(QStringLiteral("追加"), this);
+    CmdEnd = new QPushButton(QStringLiteral("終了"), this);
+    for (QPushButton* b : {CmdAdd, CmdEnd}) {
+        b->setFont(font);
+        b->setAutoDefault(false);
+    }
+    connect(CmdAdd, &QPushButton::clicked, this, [this] { CmdAdd_Click(); });
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
+
+    DBGrid->AfterColEdit = [this](int c) { DBGrid_AfterColEdit(c); };
+    DBGrid->BeforeDelete = [this](bool& c) { DBGrid_BeforeDelete(c); };
+    DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
+    DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
+    DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
+    DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
+    DBGrid->RowColChange = [this](int r, int c) { DBGrid_RowColChange(r, c); };
+}
+
+void MstEdit4::Form_Load() {
+    setTwipsSize(5265, 6780);
+    CmdAdd->setGeometry(ui::tw(2040), ui::tw(6255), ui::tw(1530), ui::tw(450));
+    CmdEnd->setGeometry(ui::tw(3660), ui::tw(6255), ui::tw(1530), ui::tw(450));
+    for (ui::ComboList* cb : {CbT, CbS, CbC, CbO}) cb->Clear();
+    DBGrid->unbind();
+    DBGrid->setRecordSource(QString());
+}
+
+const MstEdit4::Level* MstEdit4::level() const { return levelOf(MstN_); }
+int MstEdit4::depth() const { return level() ? level()->depth : 0; }
+
+ui::ComboList* MstEdit4::combo(int i) const {
+    ui::ComboList* c[] = {CbT, CbS, CbC, CbO};
+    return (i >= 0 && i < 4) ? c[i] : nullptr;
+}
+
+ui::ComboList* MstEdit4::lastParent() const { return combo(depth() - 1); }
+
+void MstEdit4::OpenL(const QString& MstN) {
+    const Level* l = levelOf(MstN);
+    if (!l) return;
+    load();
+    if (DBGrid->isBound() && DBGrid->recordset() == &MasterGridSource && !DBGrid->saveRow())
+        DBGrid->cancelRowEdit();
+    MstN_ = MstN;
+    // The grid and the lower lists of the master shown before belong to it.
+    for (ui::ComboList* cb : {CbS, CbC, CbO}) cb->Clear();
+    if (IsGridBound) UnbindByEmptyQuery();
+    PB->setGeometry(0, 0, width(), ui::tw(l->bandHeight));
+    for (int i = 0; i < 4; ++i) {
+        combo(i)->setVisible(i < l->depth);
+        QLabel* labels[] = {Label1, Label2, Label3, Label4};
+        labels[i]->setVisible(i < l->depth);
+    }
+    DBGrid->setGeometry(0, ui::tw(l->bandHeight), width(), ui::tw(l->gridHeight));
+    setWindowTitle(MstN);
+    CbT->Clear();
+    fillCombo(CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
+    DBGrid->setConnection(&MainConnection);
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    move(r.x() + r.width() / 7, r.y() + (r.height() - height()) / 2);
+    RestoreParentSelection(MstN);
+    showModeless();
+}
+
+void MstEdit4::fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params,
+                         const QString& nameColumn) {
+    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
+    const int code = rs.fieldIndex(kCode);
+    const int name = rs.fieldIndex(nameColumn);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        // A row still waiting for its code is no place to choose yet.
+        const QVariant c = rs.value(code);
+        if (isNull(c)) continue;
+        cb->AddItem(ui::codeNameItem(c, rs.value(name)), c);
+    }
+}
+
+void MstEdit4::RestoreParentSelection(const QString& MstN) {
+    SettingsRow.open(MainConnection, QStringLiteral("SELECT * FROM 初期設定 WHERE Name=?"), db::LockType::Optimistic,
+                     {MstN});
+    for (int i = 0; i < depth(); ++i) {
+        ui::ComboList* cb = combo(i);
+        if (cb->ListCount() == 0) return;
+        const QVariant v = SettingsRow.eof() ? QVariant() : SettingsRow.value(QString::fromUtf8(kSettingsColumns[i]));
+        int index = 0;
+        if (!isNull(v) && v.toLongLong() != -1) index = cb->findData(v);
+        if (index < 0) return;   // the remembered place is gone: the cascade stops here
+        cb->setListIndex(index);
+    }
+}
+
+void MstEdit4::cascade(int index) {
+    ui::ComboList* cb = combo(index);
+    if (cb->Text().isEmpty()) return;
+    if (index == depth() - 1) {
+        BindGrid();
+        return;
+    }
+    for (int i = index + 1; i < 4; ++i) combo(i)->Clear();
+    UnbindByEmptyQuery();
+    QVariantList params;
+    for (int i = 0; i <= index; ++i) params.append(combo(i)->selectedData());
+    fillCombo(combo(index + 1), childListSql(index + 1, depth()), params,
+              QString::fromUtf8(kChildNameColumns[index + 1]));
+}
+
+void MstEdit4::CbT_Click() { cascade(0); }
+void MstEdit4::CbS_Click() { cascade(1); }
+void MstEdit4::CbC_Click() { cascade(2); }
+void MstEdit4::CbO_Click() { cascade(3); }
+
+void MstEdit4::UnbindByEmptyQuery() {
+    if (IsGridBound) {
+        DBGrid->setRecordSource(QStringLiteral("SELECT CODE FROM 都道府県マスタ WHERE 都道府県名='\\\\'"));
+        DBGrid->refresh();
+        IsGridBound = false;
+    }
+    DBGrid->setEnabled(false);
+}
+
+QString MstEdit4::gridSource() const {
+    const Level* l = level();
+    if (!l) return QString();
+    QString sql = QString::fromUtf8(l->gridSelect) + QStringLiteral(" WHERE ");
+    for (int i = 0; i < l->depth; ++i)
+        sql += (i ? QStringLiteral(" AND ") : QString()) + QString::fromUtf8(kKeyColumns[i]) + QStringLiteral("=?");
+    // Rows in the order they were added, so a new row comes last.
+    return sql + QStringLiteral(" ORDER BY rowid");
+}
+
+QVariantList MstEdit4::parentCodes() const {
+    QVariantList p;
+    for (int i = 0; i < depth(); ++i) p.append(combo(i)->selectedData());
+    return p;
+}
+
+void MstEdit4::BindGrid() {
+    MasterGridSource.open(MainConnection, gridSource(), db::LockType::Optimistic, parentCodes());
+    IsRebinding = true;
+    DBGrid->bind(&MasterGridSource);
+    IsRebinding = false;
+    IsGridBound = true;
+    ApplyColumnLayout();
+    DBGrid->setEnabled(MasterGridSource.recordCount() > 0);
+}
+
+void MstEdit4::ApplyColumnLayout() {
+    const Level* l = level();
+    if (!l || DBGrid->recordset() != &MasterGridSource) return;
+    for (int i = 0; i < l->depth; ++i) {
+        ui::GridColumn c = DBGrid->columns(QString::fromUtf8(kKeyColumns[i]));
+        c.setVisible(false);
+        c.setAllowSizing(false);
+        c.setLocked(true);
+    }
+    DBGrid->columns(QString::fromUtf8(l->nameColumn)).setWidth(2200);
+}
+
+void MstEdit4::CmdAdd_Click() {
+    const Level* l = level();
+    if (!l || lastParent()->Text().isEmpty()) return;
+    if (DBGrid->recordset() != &MasterGridSource) return;
+    if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    IsAdding = true;
+    {
+        db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(MstN_),
+                              db::LockType::ReadOnly);
+        if (pending.recordCount() > 0) {
+            masters::warnPendingNewRow(windowTitle());
+            IsAdding = false;
+            return;
+        }
+    }
+    try {
+        MasterGridSource.addNew();
+        const QVariantList codes = parentCodes();
+        for (int i = 0; i < l->depth; ++i) MasterGridSource.setValue(QString::fromUtf8(kKeyColumns[i]), codes[i]);
+        MasterGridSource.update();
+        const qint64 id = MasterGridSource.lastInsertId();
+        DBGrid->requery();
+        if (!DBGrid->moveToRowId(id)) DBGrid->moveLast();
+    } catch (const db::DbError& e) {
+        MasterGridSource.cancelUpdate();
+        IsAdding = false;
+        ui::MsgBox(e.description, ui::Critical, windowTitle());
+        return;
+    }
+    DBGrid->setEnabled(true);
+    IsAdding = false;
+    ApplyColumnLayout();
+}
+
+void MstEdit4::CmdEnd_Click() {
+    const Level* l = level();
+    // A pending change passes the code check; a refused one is dropped.
+    try {
+        if (DBGrid->recordset() == &MasterGridSource && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    } catch (...) {
+    }
+    try {
+        DBGrid->unbind();
+        MasterGridSource.close();
+    } catch (...) {
+    }
+    if (l) {
+        try {
+            if (SettingsRow.isOpen() && !SettingsRow.eof()) {
+                for (int i = 0; i < l->depth; ++i) {
+                    const QVariant code = combo(i)->selectedData();
+                    SettingsRow.setValue(QString::fromUtf8(kSettingsColumns[i]), isNull(code) ? QVariant(-1) : code);
+                }
+                SettingsRow.update();
+            }
+        } catch (...) {
+            SettingsRow.cancelUpdate();
+        }
+        try {
+            GuardedTransaction([this] {
+                MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE CODE Is Null").arg(db::quoteIdent(MstN_)));
+            });
+        } catch (...) {
+            RollbackIfInTrans();
+        }
+    }
+    SettingsRow.close();
+    unload();
+}
+
+// ---- grid rules ----
+
+void MstEdit4::DBGrid_AfterColEdit(int col) {
+    try {
+        if (col >= 0 && DBGrid->columns(col).text().isEmpty()) DBGrid->columns(col).setText(QStringLiteral("[空き]"));
+    } catch (...) {
+    }
+}
+
+void MstEdit4::DBGrid_BeforeDelete(bool& cancel) {
+    cancel = true;
+    if (const Level* l = level()) DBGrid->columns(QString::fromUtf8(l->nameColumn)).setText(QStringLiteral("[空き]"));
+}
+
+void MstEdit4::DBGrid_BeforeUpdate(bool& cancel) {
+    if (IsAdding) return;
+    const QString text = DBGrid->columns(kCode).text();
+    const auto code = masters::parseCode(text);
+    if (!code) {
+        masters::warnCodeNotNumeric(windowTitle());
+        DBGrid->cancelRowEdit();
+        cancel = true;
+        return;
+    }
+    if (masters::codeTakenElsewhere(gridSource(), parentCodes(), MasterGridSource.currentRowId(), *code)) {
+        masters::warnCodeDuplicate(windowTitle());
+        DBGrid->cancelRowEdit();
+        cancel = true;
+    }
+}
+
+void MstEdit4::requeryToLastRow() {
+    IsRebinding = true;
+    const bool done = DBGrid->requery();
+    IsRebinding = false;
+    ApplyColumnLayout();
+    if (done) DBGrid->moveLast();
+}
+
+void MstEdit4::DBGrid_LostFocus() {
+    try {
+        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
+            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty())
+            requeryToLastRow();
+    } catch (...) {
+    }
+}
+
+void MstEdit4::DBGrid_KeyPress(int& keyAscii) {
+    if (keyAscii != 13) return;
+    keyAscii = 0;
+    try {
+        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
+            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty()) {
+            requeryToLastRow();
+            DBGrid->setFocus();
+        }
+    } catch (...) {
+    }
+}
+
+void MstEdit4::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
+
+void MstEdit4::DBGrid_RowColChange(int, int) {
+    if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;
+    DBGrid->setAllowUpdate(DBGrid->columns(kCode).text().isEmpty() ||
+                           DBGrid->columns(DBGrid->col()).caption() != kCode);
+}

@@ -1,0 +1,625 @@
+#include "platform/ui/DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
+#include "platform/ui/Ui.h"
+
+namespace ui {
+
+namespace {
+
+enum class Numeric { None, Integer, Real };
+
+Numeric numericKind(const QString& declType) {
+    const QString t = declType.toUpper();
+    if (t.contains(QLatin1String("INT"))) return Numeric::Integer;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("DECIMAL")))
+        return Numeric::Real;
+    return Numeric::None;
+}
+
+// Whether typed text can be stored in a column of this kind.
+bool fits(const QString& text, Numeric kind) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || kind == Numeric::None) return true;
+    bool ok = false;
+    if (kind == Numeric::Integer) {
+        static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+        if (!whole.match(t).hasMatch()) return false;
+        t.toLongLong(&ok);
+        return ok;
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(t).hasMatch();
+}
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString displayText(const QVariant& v) {
+    if (isNullValue(v)) return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- model
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(DataGrid* g) : QAbstractTableModel(g), g_(g) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return (parent.isValid() || !g_->rs_) ? 0 : g_->rs_->recordCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return (parent.isValid() || !g_->rs_) ? 0 : g_->rs_->fieldCount();
+    }
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid()) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return g_->cellText(idx.row(), idx.column());
+        if (role == Qt::TextAlignmentRole) {
+            if (numericKind(g_->rs_->fieldType(idx.column())) != Numeric::None)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Horizontal) return g_->cols_.value(section).caption;
+        if (section == g_->row()) {
+            const bool dirty = g_->rs_ && g_->rs_->editMode() == db::EditMode::InProgress;
+            return dirty ? QStringLiteral("*") : QStringLiteral("→");
+        }
+        return QString();
+    }
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        if (!idx.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const int c = idx.column();
+        if (!g_->readOnly_ && g_->allowUpdate_ && g_->rs_ && g_->rs_->updatable() &&
+            !g_->cols_.value(c).locked && idx.row() == g_->row() &&
+            (!g_->cellAllowUpdate || g_->cellAllowUpdate(idx.row(), c)))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
+        if (role != Qt::EditRole || !idx.isValid() || idx.row() != g_->row()) return false;
+        return g_->writeCell(idx.column(), v, true);
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowChanged(int r) {
+        if (r < 0 || r >= rowCount()) return;
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, r, r);
+    }
+    void headersChanged() {
+        if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        if (rowCount() > 0) emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
+
+private:
+    DataGrid* g_;
+};
+
+// Asks the grid before the current cell moves to another row, so a changed
+// row is written (or kept, when BeforeUpdate refuses) before the move.
+class GridSelection : public QItemSelectionModel {
+public:
+    GridSelection(QAbstractItemModel* m, DataGrid* g) : QItemSelectionModel(m, g), g_(g) {}
+    void setCurrentIndex(const QModelIndex& idx, QItemSelectionModel::SelectionFlags cmd) override {
+        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->leaveRow()) return;
+        QItemSelectionModel::setCurrentIndex(idx, cmd);
+    }
+
+private:
+    DataGrid* g_;
+};
+
+// ---------------------------------------------------------------- columns
+
+bool GridColumn::isValid() const { return g_ && i_ >= 0 && i_ < g_->cols_.size(); }
+
+QString GridColumn::dataField() const { return g_->rs_ ? g_->rs_->fieldName(i_) : QString(); }
+
+QString GridColumn::caption() const { return isValid() ? g_->cols_[i_].caption : QString(); }
+void GridColumn::setCaption(const QString& c) {
+    if (!isValid()) return;
+    g_->cols_[i_].caption = c;
+    g_->model_->headersChanged();
+}
+int GridColumn::width() const { return isValid() ? g_->cols_[i_].width : 0; }
+void GridColumn::setWidth(int twips) {
+    if (!isValid()) return;
+    g_->cols_[i_].width = twips;
+    g_->applyColumn(i_);
+}
+bool GridColumn::visible() const { return isValid() && g_->cols_[i_].visible; }
+void GridColumn::setVisible(bool v) {
+    if (!isValid()) return;
+    g_->cols_[i_].visible = v;
+    g_->applyColumn(i_);
+}
+bool GridColumn::locked() const { return isValid() && g_->cols_[i_].locked; }
+void GridColumn::setLocked(bool v) {
+    if (isValid()) g_->cols_[i_].locked = v;
+}
+bool GridColumn::allowSizing() const { return isValid() && g_->cols_[i_].allowSizing; }
+void GridColumn::setAllowSizing(bool v) {
+    if (!isValid()) return;
+    g_->cols_[i_].allowSizing = v;
+    g_->applyColumn(i_);
+}
+
+QString GridColumn::text() const {
+    if (!isValid()) return QString();
+    if (g_->isEditingCell() && g_->col() == i_) {
+        if (auto* ed = qobject_cast<QLineEdit*>(g_->indexWidget(g_->currentIndex()))) return ed->text();
+    }
+    return g_->cellText(g_->row(), i_);
+}
+void GridColumn::setText(const QString& t) {
+    if (isValid()) g_->writeCell(i_, t, false);
+}
+QVariant GridColumn::value() const {
+    if (!isValid()) return {};
+    if (g_->isEditingCell() && g_->col() == i_) return text();
+    return g_->cellValue(g_->row(), i_);
+}
+void GridColumn::setValue(const QVariant& v) {
+    if (isValid()) g_->writeCell(i_, v, false);
+}
+
+// ---------------------------------------------------------------- grid
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    model_ = new GridModel(this);
+    QItemSelectionModel* old = selectionModel();
+    setModel(model_);
+    QItemSelectionModel* def = selectionModel();
+    setSelectionModel(new GridSelection(model_, this));
+    delete def;
+    delete old;
+    setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    horizontalHeader()->setFont(windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(tw(255) + 2);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(tw(270));
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed | SelectedClicked);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int) {
+        clickedRow_ = -1;
+        if (DblClick) DblClick();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int s) {
+        clickedRow_ = s;
+        if (DblClick) DblClick();
+    });
+    // A press on a row selector moves to that row: the row left must be
+    // written first, and a refusal keeps the selection where it was.
+    verticalHeader()->viewport()->installEventFilter(this);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now) return;
+        const bool wasIn = old == this || isAncestorOf(old);
+        const bool nowIn = now == this || isAncestorOf(now);
+        if (wasIn && !nowIn && now->window() == window()) focusLeft();
+    });
+}
+
+DataGrid::~DataGrid() { disconnect(focusWatch_); }
+
+// ---- binding ----
+
+void DataGrid::bind(db::Recordset* rs) {
+    if (rs != ownRs_.get()) ownRs_.reset();
+    rs_ = rs;
+    resetColumns();
+    resetModel();
+}
+
+void DataGrid::refresh(db::LockType lock) {
+    if (recordSource_.trimmed().isEmpty() || !connection_) {
+        unbind();
+        return;
+    }
+    auto n = std::make_unique<db::Recordset>();
+    n->open(*connection_, recordSource_, lock);
+    rs_ = nullptr;
+    ownRs_ = std::move(n);
+    bind(ownRs_.get());
+}
+
+void DataGrid::unbind() {
+    rs_ = nullptr;
+    ownRs_.reset();
+    resetColumns();
+    resetModel();
+}
+
+// ---- columns ----
+
+int DataGrid::columnCount() const { return cols_.size(); }
+
+int DataGrid::columnIndex(const QString& name) const {
+    if (!rs_) return -1;
+    int i = rs_->fieldIndex(name);
+    if (i >= 0) return i;
+    for (int k = 0; k < cols_.size(); ++k)
+        if (cols_[k].caption == name) return k;
+    return -1;
+}
+
+void DataGrid::resetColumns() {
+    cols_.clear();
+    boundFields_ = rs_ ? rs_->fieldNames() : QStringList();
+    for (const QString& f : boundFields_) {
+        ColState c;
+        c.caption = f;
+        c.width = defaultColWidth_;
+        cols_.append(c);
+    }
+}
+
+void DataGrid::applyColumn(int i) {
+    if (i < 0 || i >= cols_.size() || i >= model_->columnCount()) return;
+    resizingInCode_ = true;
+    const ColState& c = cols_[i];
+    setColumnHidden(i, !c.visible);
+    if (c.visible) setColumnWidth(i, tw(c.width));
+    horizontalHeader()->setSectionResizeMode(i, c.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    resizingInCode_ = false;
+}
+
+void DataGrid::onSectionResized(int logical, int oldSize, int newSize) {
+    if (resizingInCode_ || logical < 0 || logical >= cols_.size()) return;
+    if (!cols_[logical].visible) return;
+    cols_[logical].width = newSize * TwipsPerPixel;
+    bool cancel = false;
+    if (ColResize) ColResize(logical, cancel);
+    if (cancel) {
+        cols_[logical].width = oldSize * TwipsPerPixel;
+        applyColumn(logical);
+    }
+}
+
+// ---- model and current cell ----
+
+void DataGrid::resetModel() {
+    const int keepCol = col();
+    if (isEditingCell()) {
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+    quietMove_ = true;
+    model_->reset();
+    quietMove_ = false;
+    if (rs_ && rs_->fieldNames() != boundFields_) resetColumns();
+    for (int i = 0; i < cols_.size(); ++i) applyColumn(i);
+    setCurrentQuietly(row(), keepCol);
+}
+
+void DataGrid::setCurrentQuietly(int r, int c) {
+    quietMove_ = true;
+    if (rs_ && r >= 0 && r < rs_->recordCount() && c >= 0 && c < cols_.size()) {
+        selectionModel()->setCurrentIndex(model_->index(r, c), QItemSelectionModel::ClearAndSelect);
+        scrollTo(model_->index(r, c));
+    } else {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+        if (rs_ && r >= 0 && r < rs_->recordCount()) {
+            rs_->setAbsolutePosition(r + 1);
+            if (c < 0 && !cols_.isEmpty()) scrollTo(model_->index(r, 0));
+        }
+    }
+    quietMove_ = false;
+    model_->headersChanged();
+    notifyMove();
+}
+
+void DataGrid::notifyMove() {
+    const int r = row(), c = col();
+    if (r == lastRow_ && c == lastCol_) return;
+    const int lr = lastRow_, lc = lastCol_;
+    lastRow_ = r;
+    lastCol_ = c;
+    if (RowColChange) RowColChange(lr, lc);
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (rs_ && current.isValid() && current.row() != row()) rs_->setAbsolutePosition(current.row() + 1);
+    if (previous.isValid() && previous.row() != current.row()) model_->rowChanged(previous.row());
+    if (current.isValid()) model_->rowChanged(current.row());
+    if (!quietMove_) notifyMove();
+}
+
+int DataGrid::row() const {
+    if (!rs_ || rs_->eof() || rs_->bof()) return -1;
+    return rs_->currentIndex();
+}
+
+int DataGrid::col() const {
+    const QModelIndex c = currentIndex();
+    return c.isValid() ? c.column() : -1;
+}
+
+void DataGrid::setCol(int c) { setCurrentQuietly(row(), c); }
+
+void DataGrid::setCurrentCell(int r, int c) {
+    if (r != row() && !leaveRow()) return;
+    setCurrentQuietly(r, c);
+}
+
+int DataGrid::rowCount() const { return rs_ ? rs_->recordCount() : 0; }
+
+QVariant DataGrid::cellValue(int r, int c) const {
+    if (!rs_ || r < 0 || r >= rs_->recordCount() || c < 0 || c >= rs_->fieldCount()) return {};
+    if (r == row() && rs_->editMode() == db::EditMode::InProgress) return rs_->value(c);
+    return rs_->rows().at(rs_->view().at(r)).value(c);
+}
+
+QString DataGrid::cellText(int r, int c) const { return displayText(cellValue(r, c)); }
+
+void DataGrid::setReadOnly(bool v) {
+    readOnly_ = v;
+    setEditTriggers(v ? NoEditTriggers : (DoubleClicked | AnyKeyPressed | EditKeyPressed | SelectedClicked));
+}
+
+// ---- writing ----
+
+bool DataGrid::isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+
+void DataGrid::commitEditor() {
+    if (!isEditingCell()) return;
+    QWidget* ed = indexWidget(currentIndex());
+    if (!ed) return;
+    commitData(ed);
+    closeEditor(ed, QAbstractItemDelegate::NoHint);
+}
+
+void DataGrid::cancelRowEdit() {
+    if (isEditingCell()) {
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (rs_) rs_->cancelUpdate();
+    model_->rowChanged(row());
+}
+
+bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
+    if (!rs_ || row() < 0 || c < 0 || c >= rs_->fieldCount()) return false;
+    QVariant nv = v;
+    if (!fromUser && isEditingCell() && col() == c) {
+        // The program writes the cell being edited: its value wins over
+        // the text in the editor.
+        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+    const Numeric kind = numericKind(rs_->fieldType(c));
+    if (fromUser) {
+        const QString t = v.toString();
+        if (!fits(t, kind)) {
+            showError(ErrValueDoesNotFit);
+            return false;
+        }
+    }
+    const QVariant cur = rs_->value(c);
+    const bool same = (nv.typeId() == QMetaType::QString || isNullValue(nv))
+                          ? displayText(cur) == displayText(nv) && (isNullValue(cur) || !isNullValue(nv))
+                          : (!isNullValue(cur) && db::compareValues(cur, nv) == 0 &&
+                             cur.typeId() == nv.typeId());
+    if (!same) {
+        try {
+            rs_->setValue(c, nv);
+        } catch (const db::DbError& e) {
+            showError(e.number);
+            return false;
+        }
+        model_->rowChanged(row());
+        if (fromUser && AfterColEdit) AfterColEdit(c);
+    }
+    return true;
+}
+
+bool DataGrid::saveRow() {
+    commitEditor();
+    if (!rs_ || rs_->editMode() == db::EditMode::None) return true;
+    bool cancel = false;
+    if (BeforeUpdate) BeforeUpdate(cancel);
+    if (cancel) {
+        model_->rowChanged(row());
+        return false;
+    }
+    if (rs_->editMode() == db::EditMode::None) {
+        model_->rowChanged(row());
+        return true;
+    }
+    try {
+        rs_->update();
+    } catch (const db::DbError& e) {
+        showError(e.number);
+        model_->rowChanged(row());
+        return false;
+    }
+    model_->rowChanged(row());
+    return true;
+}
+
+bool DataGrid::leaveRow() { return saveRow(); }
+
+bool DataGrid::requery() {
+    if (!rs_) return true;
+    if (!saveRow()) return false;
+    const int c = col();
+    rs_->requery();
+    quietMove_ = true;
+    model_->reset();
+    quietMove_ = false;
+    if (rs_->fieldNames() != boundFields_) resetColumns();
+    for (int i = 0; i < cols_.size(); ++i) applyColumn(i);
+    setCurrentQuietly(row(), c);
+    return true;
+}
+
+void DataGrid::moveFirst() {
+    if (!rs_ || !saveRow()) return;
+    rs_->moveFirst();
+    setCurrentQuietly(row(), col());
+}
+
+void DataGrid::moveLast() {
+    if (!rs_ || !saveRow()) return;
+    rs_->moveLast();
+    setCurrentQuietly(row(), col());
+}
+
+bool DataGrid::moveToRowId(qint64 rowid) {
+    if (!rs_ || !saveRow()) return false;
+    const bool found = rs_->moveToRowId(rowid);
+    if (!found && rs_->recordCount() > 0) rs_->moveLast();
+    setCurrentQuietly(row(), col());
+    return found;
+}
+
+void DataGrid::syncFromRecordset() { resetModel(); }
+
+void DataGrid::showError(int number) {
+    int response = 1;
+    if (Error) Error(number, response);
+    if (response == 0) return;
+    const QString text = number == ErrValueDoesNotFit ? QStringLiteral("入力された値はこの列に入れられません")
+                                                      : QStringLiteral("データを書き込めません（%1）").arg(number);
+    MsgBox(text, Critical);
+}
+
+void DataGrid::focusLeft() {
+    if (inFocusLeft_) return;
+    inFocusLeft_ = true;
+    commitEditor();
+    saveRow();
+    if (LostFocus) LostFocus();
+    inFocusLeft_ = false;
+}
+
+// ---- keys and mouse ----
+
+int DataGrid::keyAscii(QKeyEvent* e) const {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint()) return 0;
+    return t.at(0).unicode();
+}
+
+bool DataGrid::fireKeyPress(QKeyEvent* e) {
+    const int k0 = keyAscii(e);
+    if (!k0 || !KeyPress) return false;
+    int k = k0;
+    KeyPress(k);
+    return k == 0;
+}
+
+bool DataGrid::handleDelete() {
+    if (readOnly_ || !rs_ || isEditingCell()) return false;
+    const int r = row();
+    if (r < 0 || !selectionModel()->isRowSelected(r, QModelIndex())) return false;
+    bool cancel = false;
+    if (BeforeDelete) BeforeDelete(cancel);
+    if (cancel) {
+        model_->rowChanged(r);
+        return true;
+    }
+    try {
+        rs_->deleteCurrent();
+        rs_->moveNext();
+        if (rs_->eof() && rs_->recordCount() > 0) rs_->moveLast();
+    } catch (const db::DbError& e) {
+        showError(e.number);
+    }
+    resetModel();
+    return true;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete && handleDelete()) return;
+    if (fireKeyPress(e)) return;
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    clickedRow_ = idx.isValid() ? idx.row() : -1;
+    if (idx.isValid() && idx.row() != row() && !leaveRow()) {
+        e->accept();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex idx = indexAt(e->position().toPoint());
+    clickedRow_ = idx.isValid() ? idx.row() : -1;
+    QTableView::mouseDoubleClickEvent(e);
+    if (DblClick) DblClick();
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool ok = QTableView::edit(index, trigger, event);
+    if (ok && isEditingCell()) {
+        QWidget* ed = indexWidget(index);
+        if (ed && ed != editorWatched_) {
+            // Installed after the delegate's own filter, so it sees keys first.
+            ed->installEventFilter(this);
+            editorWatched_ = ed;
+            connect(ed, &QObject::destroyed, this, [this, ed] {
+                if (editorWatched_ == ed) editorWatched_ = nullptr;
+            });
+        }
+    }
+    return ok;
+}
+
+bool DataGrid::eventFilter(QObject* o, QEvent* e) {
+    if (o == editorWatched_ && e->type() == QEvent::KeyPress) {
+        if (fireKeyPress(static_cast<QKeyEvent*>(e))) return true;
+    }
+    if (o == verticalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        const int r = verticalHeader()->logicalIndexAt(me->position().toPoint());
+        clickedRow_ = r;
+        if (r >= 0 && r != row() && !leaveRow()) return true;
+    }
+    return QTableView::eventFilter(o, e);
+}
+
+}  // namespace ui

@@ -1,0 +1,201 @@
+#pragma once
+// A bound data grid: a table view over a db::Recordset whose current row is
+// the record set's current row. Cells typed by the user go into the record
+// set's edit of the current row; the row is written when the user leaves it
+// (another row, or the focus leaving the grid), after BeforeUpdate had its
+// say. The events are plain callbacks so a window wires them to its own
+// handlers (DBGrid_BeforeUpdate and so on).
+//
+// The order of events when the focus leaves the grid for a button of the
+// same window: the open cell edit ends (AfterColEdit), BeforeUpdate and the
+// write of a changed row, LostFocus; the button's Click comes after.
+
+#include "platform/db/Recordset.h"
+
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class QAbstractItemModel;
+
+namespace ui {
+
+class DataGrid;
+class GridModel;
+
+// One column of a grid, addressed by index or by name (its field name or
+// its caption). A light handle: it reads and writes the grid's own state.
+class GridColumn {
+public:
+    GridColumn(DataGrid* grid, int index) : g_(grid), i_(index) {}
+    bool isValid() const;
+    int index() const { return i_; }
+    QString dataField() const;
+
+    QString caption() const;
+    void setCaption(const QString& c);
+    int width() const;            // twips
+    void setWidth(int twips);
+    bool visible() const;
+    void setVisible(bool v);
+    bool locked() const;
+    void setLocked(bool v);
+    bool allowSizing() const;
+    void setAllowSizing(bool v);
+
+    // The cell of this column in the current row: its text as shown (the
+    // open editor's text while the cell is being edited) and its value.
+    QString text() const;
+    void setText(const QString& t);
+    QVariant value() const;
+    void setValue(const QVariant& v);
+
+private:
+    DataGrid* g_;
+    int i_;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // ---- binding ----
+    // Binds a record set the window keeps (it must outlive the binding).
+    void bind(db::Recordset* rs);
+    // The data control's way: a source text, read by refresh() into a
+    // record set of the grid's own.
+    void setConnection(db::Connection* c) { connection_ = c; }
+    void setRecordSource(const QString& sql) { recordSource_ = sql; }
+    QString recordSource() const { return recordSource_; }
+    void refresh(db::LockType lock = db::LockType::Optimistic);
+    void unbind();
+    bool isBound() const { return rs_ != nullptr; }
+    db::Recordset* recordset() const { return rs_; }
+
+    // ---- columns ----
+    int columnCount() const;
+    GridColumn columns(int index) { return GridColumn(this, index); }
+    GridColumn columns(const QString& name) { return GridColumn(this, columnIndex(name)); }
+    int columnIndex(const QString& name) const;   // field name, then caption; -1
+    int defaultColumnWidth() const { return defaultColWidth_; }   // twips
+    void setDefaultColumnWidth(int twips) { defaultColWidth_ = twips; }
+
+    // ---- current cell ----
+    int row() const;              // 0-based visible row of the record set, -1 none
+    int col() const;              // current column, -1 when there is none
+    void setCol(int c);
+    void setCurrentCell(int row, int col);
+    int rowCount() const;
+    // Value and text of any cell (row and column 0-based).
+    QVariant cellValue(int row, int col) const;
+    QString cellText(int row, int col) const;
+
+    // ---- switches ----
+    bool allowUpdate() const { return allowUpdate_; }
+    void setAllowUpdate(bool v) { allowUpdate_ = v; }
+    // Optional per-cell refusal on top of AllowUpdate and Locked.
+    std::function<bool(int row, int col)> cellAllowUpdate;
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool v);
+    // The row the last mouse press or double-click was on; -1 for the
+    // headings and the empty area below the rows.
+    int clickedRow() const { return clickedRow_; }
+
+    // ---- the program's own moves ----
+    // Ends an open cell edit and writes a changed current row through
+    // BeforeUpdate. False when BeforeUpdate refused or the write failed.
+    bool saveRow();
+    // saveRow(), then reads the source again; the current column is kept.
+    bool requery();
+    void moveFirst();
+    void moveLast();
+    bool moveToRowId(qint64 rowid);
+    // Shows the record set again after the program changed it directly.
+    void syncFromRecordset();
+    bool isEditingCell() const;
+    // What a finished user's edit of a cell of the current row does: the
+    // type check (Error), the write into the row and AfterColEdit.
+    bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
+    // Throws away the open cell edit and the record set's pending change.
+    void cancelRowEdit();
+
+    // ---- events ----
+    std::function<void(int col)> AfterColEdit;
+    std::function<void(bool& cancel)> BeforeUpdate;
+    std::function<void(bool& cancel)> BeforeDelete;
+    std::function<void(int& keyAscii)> KeyPress;
+    std::function<void(int lastRow, int lastCol)> RowColChange;
+    std::function<void()> DblClick;
+    std::function<void(int col, bool& cancel)> ColResize;
+    // dataError 7007: a typed value does not fit its column. Leaving
+    // `response` at 1 shows the grid's own message; 0 shows nothing.
+    std::function<void(int dataError, int& response)> Error;
+    std::function<void()> LostFocus;
+
+    // Grid error numbers.
+    static constexpr int ErrValueDoesNotFit = 7007;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class GridColumn;
+    friend class GridModel;
+    friend class GridSelection;
+
+    struct ColState {
+        QString caption;
+        int width = 0;   // twips
+        bool visible = true;
+        bool locked = false;
+        bool allowSizing = true;
+    };
+
+    void resetColumns();
+    void applyColumn(int i);
+    void resetModel();
+    // Called by the selection model before the current cell moves to
+    // another row: saves the row; false keeps the user on it.
+    bool leaveRow();
+    void commitEditor();
+    void setCurrentQuietly(int row, int col);
+    void notifyMove();
+    bool writeCell(int col, const QVariant& v, bool fromUser);
+    void focusLeft();
+    void onSectionResized(int logical, int oldSize, int newSize);
+    int keyAscii(QKeyEvent* e) const;
+    bool fireKeyPress(QKeyEvent* e);
+    bool handleDelete();
+    void showError(int number);
+
+    db::Recordset* rs_ = nullptr;
+    std::unique_ptr<db::Recordset> ownRs_;
+    db::Connection* connection_ = nullptr;
+    QString recordSource_;
+    GridModel* model_ = nullptr;
+    QVector<ColState> cols_;
+    QStringList boundFields_;
+    int defaultColWidth_ = 1300;
+    bool allowUpdate_ = true;
+    bool readOnly_ = false;
+    bool quietMove_ = false;     // the program moves the cell: no row save
+    bool resizingInCode_ = false;
+    bool inFocusLeft_ = false;
+    int clickedRow_ = -1;
+    int lastRow_ = -1;
+    int lastCol_ = -1;
+    QWidget* editorWatched_ = nullptr;
+    QMetaObject::Connection focusWatch_;
+};
+
+}  // namespace ui

@@ -1,0 +1,236 @@
+// The flat master editor: adding, the code check, vacating and closing.
+#include <QtTest>
+#include <memory>
+
+#include "app/Module1.h"
+#include "masters/GridRules.h"
+#include "masters/MstEdit1.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Ui.h"
+#include "support/Fixture.h"
+
+namespace {
+
+QStringList messages() {
+    QStringList m;
+    for (const auto& c : ui::seam().msgLog) m << c.text;
+    return m;
+}
+
+int rowsWhere(const QString& sql) { return MainConnection.scalar(sql).toInt(); }
+
+}  // namespace
+
+class TestMstEdit1 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<fixture::StartedDb> db;
+    MstEdit1* w = nullptr;
+    ui::DataGrid* grid() { return w->DBGrid; }
+
+    // The user types a code into the CODE cell of the current row and leaves the row.
+    bool typeCodeAndSave(const QString& code) {
+        grid()->setCol(grid()->columnIndex("CODE"));
+        grid()->typeCell(grid()->columnIndex("CODE"), code);
+        return grid()->saveRow();
+    }
+
+private slots:
+    void init() {
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        db = std::make_unique<fixture::StartedDb>();
+        w = &MstEdit1::instance();
+    }
+    void cleanup() {
+        if (w->isLoaded()) w->CmdEnd_Click();
+        db.reset();
+    }
+
+    void codeRules_data() {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("warning");   // "" when the code is taken
+        // 都道府県 holds 7 already; owners are never warned of a duplicate.
+        QTest::newRow("letter") << "地目マスタ" << "12a" << " CODE には数値を入力して下さい";
+        // A number column refuses the text itself, before any code check.
+        QTest::newRow("letter in a number column") << "都道府県マスタ" << "12a" << "入力データの値が不正です";
+        QTest::newRow("decimal") << "地目マスタ" << "1.5" << " CODE には数値を入力して下さい";
+        QTest::newRow("exponent") << "地目マスタ" << "1e3" << " CODE には数値を入力して下さい";
+        QTest::newRow("hex") << "地目マスタ" << "&H10" << " CODE には数値を入力して下さい";
+        QTest::newRow("minus one") << "都道府県マスタ" << "-1" << " CODE には数値を入力して下さい";
+        QTest::newRow("too big") << "地目マスタ" << "4294967296" << " CODE には数値を入力して下さい";
+        QTest::newRow("same number") << "都道府県マスタ" << "007" << " CODE が重複しています\nもう一度入力をして下さい";
+        QTest::newRow("text code") << "地目マスタ" << "1" << " CODE が重複しています\nもう一度入力をして下さい";
+        QTest::newRow("free code") << "都道府県マスタ" << " 8 " << "";
+        QTest::newRow("free text code") << "地目マスタ" << "20" << "";
+    }
+    void codeRules() {
+        QFETCH(QString, master);
+        QFETCH(QString, typed);
+        QFETCH(QString, warning);
+        MainConnection.execute("INSERT INTO 都道府県マスタ (CODE,都道府県名) VALUES (7,'奈良県')");
+        MainConnection.execute("INSERT INTO 地目マスタ (CODE,地目名,Nm) VALUES ('01','田',1)");
+        w->OpenL(master);
+        w->CmdAdd_Click();
+        const bool typeError = warning == "入力データの値が不正です";
+        const bool saved = typeCodeAndSave(typed);
+        QCOMPARE(saved, warning.isEmpty() || typeError);
+        if (warning.isEmpty()) {
+            QVERIFY(ui::seam().msgLog.isEmpty());
+        } else {
+            QCOMPARE(messages(), QStringList{warning});
+            QCOMPARE(ui::seam().msgLog[0].title, typeError ? ui::appTitle() : master);
+            QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
+            QCOMPARE(grid()->columns("CODE").text(), QString());
+        }
+        QCOMPARE(rowsWhere("SELECT count(*) FROM " + master + " WHERE CODE IS NULL"), warning.isEmpty() ? 0 : 1);
+    }
+
+    void ownersAreNeverWarnedOfDuplicates() {
+        MainConnection.execute("INSERT INTO 所有者マスタ (CODE,名前) VALUES (1,'甲'),(2,'乙'),(7,'丙')");
+        w->OpenL("所有者マスタ");
+        w->CmdAdd_Click();
+        QCOMPARE(grid()->columns("CODE").value().toInt(), 8);   // gaps are never reused
+        QCOMPARE(grid()->columns("カナ").text(), QString(" "));
+        grid()->setCol(grid()->columnIndex("名前"));
+        grid()->typeCell(grid()->columnIndex("名前"), "丁");
+        QVERIFY(grid()->saveRow());
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        QVERIFY(w->LbSyoU->isVisible());
+    }
+
+    void firstOwnerGetsCodeOne() {
+        w->OpenL("所有者マスタ");
+        QVERIFY(!grid()->isEnabled());
+        w->CmdAdd_Click();
+        QVERIFY(grid()->isEnabled());
+        QCOMPARE(MainConnection.scalar("SELECT CODE FROM 所有者マスタ").toInt(), 1);
+    }
+
+    void addTwiceWarnsAndAddsNothing() {
+        w->OpenL("都道府県マスタ");
+        w->CmdAdd_Click();
+        w->CmdAdd_Click();
+        QCOMPARE(messages(), QStringList{"すでに新規レコードが追加されています\n新規レコードのデータを入力して下さい"});
+        QCOMPARE(ui::seam().msgLog[0].title, QString("都道府県マスタ"));
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 都道府県マスタ"), 1);
+        QVERIFY(!w->IsAdding);
+    }
+
+    // 地目 is listed by Nm while the table is stored in another order: the
+    // edited row is known by its key, so renaming it is no duplicate and the
+    // new row is the current one after adding.
+    void chimokuRenameAfterReorderAndAddLandsOnNewRow() {
+        MainConnection.execute("INSERT INTO 地目マスタ (CODE,地目名,Nm) VALUES ('02','畑',2),('01','田',1),('03','宅地',3)");
+        w->OpenL("地目マスタ");
+        QCOMPARE(grid()->cellText(0, 1), QString("田"));
+        grid()->setCurrentCell(0, 1);
+        grid()->typeCell(1, "水田");
+        QVERIFY(grid()->saveRow());
+        grid()->setCurrentCell(2, 1);   // the leaving-the-grid check on a stored row
+        w->DBGrid_LostFocus();
+        QVERIFY2(ui::seam().msgLog.isEmpty(), qPrintable(messages().join("|")));
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 地目マスタ WHERE CODE IS NULL"), 0);
+
+        w->CmdAdd_Click();
+        QVERIFY(grid()->columns("CODE").value().isNull());
+        QCOMPARE(grid()->row(), 0);   // the new row has no Nm and is listed first
+        QVERIFY(typeCodeAndSave("04"));
+        w->CmdEnd_Click();
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 地目マスタ"), 4);
+        QCOMPARE(MainConnection.scalar("SELECT 地目名 FROM 地目マスタ WHERE CODE='01'").toString(), QString("水田"));
+    }
+
+    void leavingTheGridOnACodelessRowWarnsOnEveryOpening() {
+        for (int opening = 0; opening < 2; ++opening) {
+            fixture::resetSeam();
+            fixture::answerMessages(ui::OK);
+            w->OpenL("所有形態マスタ");
+            QVERIFY(!w->IsClosing);
+            w->CmdAdd_Click();
+            grid()->setCol(0);
+            w->DBGrid_LostFocus();
+            QCOMPARE(messages(), QStringList{" CODE には数値を入力して下さい"});
+            w->CmdEnd_Click();
+        }
+    }
+
+    void endChecksThePendingCodeAndRemovesCodelessRows() {
+        MainConnection.execute("INSERT INTO 変更理由マスタ (CODE,変更理由) VALUES (1,'分筆')");
+        w->OpenL("変更理由マスタ");
+        w->CmdAdd_Click();
+        grid()->setCol(0);
+        grid()->typeCell(0, "1");   // a duplicate, still pending when 終了 is pressed
+        w->CmdEnd_Click();
+        QCOMPARE(messages(), QStringList{" CODE が重複しています\nもう一度入力をして下さい"});
+        QVERIFY(!w->isLoaded());
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 変更理由マスタ"), 1);
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 変更理由マスタ WHERE CODE=1"), 1);
+    }
+
+    void deleteVacatesTheOwnerCells() {
+        MainConnection.execute(
+            "INSERT INTO 所有者マスタ (CODE,名前,カナ,郵便番号,住所,性別,生年月日,TEL) "
+            "VALUES (3,'甲','ｺｳ','100-0001','東京都',1,'S10.1.1','03-0000')");
+        w->OpenL("所有者マスタ");
+        bool cancel = false;
+        w->DBGrid_BeforeDelete(cancel);
+        QVERIFY(cancel);
+        QVERIFY(grid()->saveRow());
+        const auto row = MainConnection.query("SELECT CODE,名前,カナ,郵便番号,住所,性別,生年月日,TEL FROM 所有者マスタ");
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][0].toInt(), 3);
+        for (int i : {1, 2, 3, 4, 7}) QCOMPARE(row[0][i].toString(), QString("[空き]"));
+        QCOMPARE(row[0][5].toInt(), 1);
+        QCOMPARE(row[0][6].toString(), QString("S10.1.1"));
+    }
+
+    void enterOnTheLastRowRequeriesAndStaysThere() {
+        MainConnection.execute("INSERT INTO 所有形態マスタ (CODE,所有形態) VALUES (1,'単有')");
+        w->OpenL("所有形態マスタ");
+        w->CmdAdd_Click();
+        grid()->setCol(0);
+        grid()->typeCell(0, "2");
+        int key = 13;
+        w->DBGrid_KeyPress(key);
+        QCOMPARE(key, 0);
+        QCOMPARE(grid()->row(), 1);
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 所有形態マスタ WHERE CODE=2").toInt(), 1);
+        grid()->setCurrentCell(0, 0);
+        key = 13;
+        w->DBGrid_KeyPress(key);
+        QCOMPARE(key, 0);
+        QCOMPARE(grid()->row(), 0);
+    }
+
+    void existingCodeIsReadOnly() {
+        MainConnection.execute("INSERT INTO 都道府県マスタ (CODE,都道府県名) VALUES (1,'北海道')");
+        w->OpenL("都道府県マスタ");
+        grid()->setCurrentCell(0, 0);
+        QVERIFY(!grid()->allowUpdate());
+        grid()->setCurrentCell(0, 1);
+        QVERIFY(grid()->allowUpdate());
+        w->CmdAdd_Click();
+        grid()->setCurrentCell(1, 0);
+        QVERIFY(grid()->allowUpdate());
+    }
+
+    void gridErrorFilter() {
+        int response = 1;
+        w->DBGrid_Error(7007, response);
+        QCOMPARE(response, 0);
+        QCOMPARE(messages(), QStringList{"入力データの値が不正です"});
+        for (int n : {7011, 16389, 6153}) {
+            response = 1;
+            w->DBGrid_Error(n, response);
+            QCOMPARE(response, 0);
+        }
+        response = 1;
+        w->DBGrid_Error(5, response);
+        QCOMPARE(response, 1);
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMstEdit1)
+#include "test_mstedit1.moc"
