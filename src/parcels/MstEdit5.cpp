@@ -187,6 +187,7 @@ MstEdit5& MstEdit5::instance() {
 MstEdit5::MstEdit5() {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    controlBox = true;
     setTwipsSize(11325, 8280);
     const QFont arrowFont = ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
