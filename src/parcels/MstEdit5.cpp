@@ -702,7 +702,7 @@ void MstEdit5::CmdPre2_Click() {
 // ---- save ----
 
 // Writes the after pane into the row of AfterParcels being edited or added.
-bool MstEdit5::writePane(const QVariant& beforeCode) {
+void MstEdit5::writePane(const QVariant& beforeCode) {
     if (beforeCode.isValid()) AfterParcels.setValue(QStringLiteral("CODE"), beforeCode);
     const QVariantList codes = afterCodes(5);
     for (int i = 0; i < 5; ++i) AfterParcels.setValue(QString::fromUtf8(kAddressColumns[i]), codes[i]);
@@ -715,7 +715,6 @@ bool MstEdit5::writePane(const QVariant& beforeCode) {
     if (CbHen->ListIndex() >= 0) AfterParcels.setValue(QStringLiteral("変更理由"), CbHen->selectedData());
     AfterParcels.setValue(QStringLiteral("原因"), TbGenin->text());
     AfterParcels.setValue(QStringLiteral("地図番号"), TbZNo->text());
-    return true;
 }
 
 void MstEdit5::CmdUd_Click() {

@@ -140,7 +140,7 @@ private:
     void selectByData(ui::ComboList* cb, const QVariant& data);
     void moveAfterTo(int position);
     void setAfterArrows();
-    bool writePane(const QVariant& beforeCode);
+    void writePane(const QVariant& beforeCode);
     void addAfterCopies(int count, int afterCount);
     void deleteNewestAfterParcel();
     void setSiblingCount(int n);

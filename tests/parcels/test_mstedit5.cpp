@@ -442,6 +442,28 @@ private slots:
         QCOMPARE(w->BeforeCount, 5);
     }
 
+    void aNewParcelThatCannotBeStoredLeavesNoPlaceholder() {
+        MainConnection.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON 筆属性調査後 WHEN NEW.地番='x' BEGIN SELECT RAISE(ABORT,'refused'); END");
+        open();
+        w->ChMNo->setChecked(true);
+        w->TbChiN2->setText("x");
+        w->CmdUd_Click();
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Critical));
+        QCOMPARE(ui::seam().msgLog[0].title, QString("調査後筆属性入力"));
+        QVERIFY(!InTrans);
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査前").toInt(), 6);
+        // The window goes on: the next try stores, and unticking works on the anchor again.
+        w->TbChiN2->setText("y");
+        w->CmdUd_Click();
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査前 WHERE 地番='*'").toInt(), 2);
+        w->ChMNo->setChecked(false);
+        w->CmdUd_Click();
+        QCOMPARE(afterRows(1, "地番,後筆数"), QVector<db::Row>({{"y", 1}}));
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+    }
+
     void tickAndUntickRestoresTheFirstParcelsArrowsAndTexts() {
         open();
         w->ChMNo->setChecked(true);
