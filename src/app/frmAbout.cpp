@@ -64,7 +64,7 @@ frmAbout::frmAbout() {
     lblVersion = label(this, QString(), 2070, 675, 2910, 225, ui::windowsFont(kGothic, 9.75, true));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    Label4 = label(this, QStringLiteral("作成元"), 465, 990, 600, 285, f1125);
+    Label4 = label(this, QStringLiteral("作成元"), 465, 990, 700, 285, f1125);
     lblDescription = label(this, QStringLiteral("Kolvane 開発グループ"), 1110, 990, 4400, 285,
                            ui::windowsFont(kGothic, 11.25, true));
     QFont italic = f1125;

@@ -1,6 +1,7 @@
 #include "documents/SurveySheetWindow.h"
 
 #include "app/MainF.h"
+#include "documents/SurveySheetPrint.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -56,4 +57,12 @@ void CE地籍調査票::OpenF(const QString& GS) {
         Lbt->setText(cap);
     }
     showModal(&MainF::instance());
+}
+
+void CE地籍調査票::PrintSelected() {
+    documents::SheetVariant v = documents::SheetVariant::DataOutput;
+    if (Op[0]->isChecked()) v = documents::SheetVariant::OnSite;
+    else if (Op[2]->isChecked()) v = documents::SheetVariant::OwnersWish;
+    const selection::ChosenArea a = chosenArea();
+    documents::PrintSurveySheets(v, {a.T, a.S, a.C}, documents::SelectedKoaza(PrintEntries), this);
 }

@@ -18,4 +18,6 @@ public:
 
 protected:
     void resetOwnControls() override;
+    // Builds and previews the variant of Op for the selected 小字.
+    void PrintSelected() override;
 };

@@ -1,5 +1,7 @@
 #include "documents/SurveySignWindow.h"
 
+#include "documents/SurveySignPrint.h"
+
 namespace {
 selection::WindowSpec signSpec() {
     selection::WindowSpec s;
@@ -15,3 +17,8 @@ selection::WindowSpec signSpec() {
 }  // namespace
 
 CE一筆地調査標札::CE一筆地調査標札() : SelectionWindow(signSpec()) {}
+
+void CE一筆地調査標札::PrintSelected() {
+    const selection::ChosenArea a = chosenArea();
+    documents::PrintSurveySigns({a.T, a.S, a.C}, documents::SelectedKoaza(PrintEntries), this);
+}

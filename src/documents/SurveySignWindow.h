@@ -7,4 +7,8 @@ class CE一筆地調査標札 : public selection::SelectionWindow {
 public:
     CE一筆地調査標札();
     KOLVANE_FORM_INSTANCE(CE一筆地調査標札)
+
+protected:
+    // Fills the sign table for the selected 小字 and previews the signs.
+    void PrintSelected() override;
 };

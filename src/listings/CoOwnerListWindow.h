@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "listings/CoOwnerList.h"
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the co-owner name list.
@@ -7,4 +8,9 @@ class CE共有者氏名表 : public selection::SelectionWindow {
 public:
     CE共有者氏名表();
     KOLVANE_FORM_INSTANCE(CE共有者氏名表)
+
+protected:
+    void PrintSelected() override {
+        listings::PrintCoOwnerList(listings::ChosenArea(*this), listings::SelectedKoaza(*this), this);
+    }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "listings/OtherRights.h"
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the rights other than ownership.
@@ -7,4 +8,9 @@ class CEその他の権利 : public selection::SelectionWindow {
 public:
     CEその他の権利();
     KOLVANE_FORM_INSTANCE(CEその他の権利)
+
+protected:
+    void PrintSelected() override {
+        listings::PrintOtherRights(listings::ChosenArea(*this), listings::SelectedKoaza(*this), this);
+    }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "listings/OwnerLedger.h"
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the per-landowner statement (名寄簿).
@@ -7,4 +8,9 @@ class CE土地所有者別調書 : public selection::SelectionWindow {
 public:
     CE土地所有者別調書();
     KOLVANE_FORM_INSTANCE(CE土地所有者別調書)
+
+protected:
+    void PrintSelected() override {
+        listings::PrintOwnerLedger(listings::ChosenArea(*this), listings::SelectedKoaza(*this), this);
+    }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ShellForm.h"
+#include "listings/Register.h"
 #include "selection/SelectionWindow.h"
 
 #include <QRadioButton>
@@ -13,5 +14,8 @@ public:
     QRadioButton* Op[2] = {};
 
 protected:
+    void PrintSelected() override {
+        listings::PrintRegister(listings::ChosenArea(*this), listings::SelectedKoaza(*this), Op[1]->isChecked() ? 1 : 0, this);
+    }
     void resetOwnControls() override { Op[0]->setChecked(true); }
 };

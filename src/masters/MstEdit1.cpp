@@ -173,7 +173,9 @@ void MstEdit1::CmdAdd_Click() {
     }
     IsAdding = false;
     DBGrid->setEnabled(true);
-    ApplyColumnLayout();
+    ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
+    // for the cell the user now stands on.
+    DBGrid_RowColChange(-1, -1);
 }
 
 void MstEdit1::CmdEnd_Click() {

@@ -306,7 +306,9 @@ void MstEdit4::CmdAdd_Click() {
     }
     DBGrid->setEnabled(true);
     IsAdding = false;
-    ApplyColumnLayout();
+    ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
+    // for the cell the user now stands on.
+    DBGrid_RowColChange(-1, -1);
 }
 
 void MstEdit4::CmdEnd_Click() {

@@ -1,16 +1,47 @@
 #pragma once
-#include "app/ShellForm.h"
+// The editor of the rights other than ownership of one before-survey parcel:
+// the free text of its one row of その他権利調査前. "更新" saves it and marks
+// the before-survey grid's current row.
 
-// The editor of the rights other than ownership of one parcel.
-class EditEtc : public ShellForm {
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+
+class EditEtc : public ui::Form {
 public:
-    EditEtc() : ShellForm(QStringLiteral("その他の権利")) {}
-    KOLVANE_FORM_INSTANCE(EditEtc)
-    void OpenF(qint64 CODE, const QString& Knm, const QString& CNo, const QString& SU) {
-        (void)CODE;
-        (void)Knm;
-        (void)CNo;
-        (void)SU;
-        showModal(nullptr);
-    }
+    static EditEtc& instance();
+
+    // Shows the rights of parcel CODE, with its 小字名, 地番 and 所有者名;
+    // modal over the before-survey editor.
+    void OpenF(qint64 CODE, const QString& Knm, const QString& CNo, const QString& SU);
+
+    QLabel *Label4 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    QLineEdit *TbKAza = nullptr, *TbCNo = nullptr, *TbSyoU = nullptr;
+    QPlainTextEdit* TbKenri = nullptr;
+    QPushButton *CmdCls = nullptr, *Cmd106 = nullptr, *CmdEnd = nullptr;
+
+    void CmdCls_Click();
+    void Cmd106_Click();
+    void CmdEnd_Click();
+
+    qint64 RightsParcelCode = 0;
+    db::Recordset RightsRow;
+
+    // The most characters the rights text takes.
+    static constexpr int MaxRightsLength = 100;
+    // The text "更新" stores: one closing line break dropped, then the
+    // half-width blanks at both ends.
+    static QString storedRightsText(const QString& typed);
+
+protected:
+    void closeRequested() override { CmdEnd_Click(); }
+
+private:
+    EditEtc();
+    QString lastRightsText_;
+    int lastRightsCursor_ = 0;
 };

@@ -1,12 +1,106 @@
 #pragma once
-#include "app/ShellForm.h"
+// The before-survey parcel editor: the parcels of one 大字 at a time in a
+// grid. It works on the working copy 筆属性Tmp前, filled from 筆属性調査前
+// when the window opens and written back as one transaction when it closes.
+// Co-owners, other rights and the after-survey parcels of a deleted parcel
+// change at once in their own tables.
 
-class Mstedit2 : public ShellForm {
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+#include "parcels/KanaOwnerPicker.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+
+namespace ui {
+class ComboList;
+class DataGrid;
+}
+
+class Mstedit2 : public ui::Form {
 public:
-    Mstedit2() : ShellForm(QStringLiteral("調査前筆属性入力")) {}
-    KOLVANE_FORM_INSTANCE(Mstedit2)
-    void OpenL(const QString& ZnGo) {
-        (void)ZnGo;
-        showModeless();
-    }
+    static Mstedit2& instance();
+
+    // Prepares and shows the window modeless and maximised; ZnGo is "Z".
+    // On a window that is already open it only brings it to the front, so
+    // the edits in its working copy stay.
+    void OpenL(const QString& ZnGo);
+
+    QWidget* Picture1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
+    ui::ComboList *CbT = nullptr, *CbS = nullptr, *CbC = nullptr, *CbO = nullptr;
+    ui::DataGrid* DBGrid = nullptr;
+    QListWidget* List = nullptr;
+    std::unique_ptr<KanaOwnerPicker> Kana;   // FraK, CbKana, CmdKana
+    QPushButton *CmdAdd = nullptr, *CmdDel = nullptr, *CmdKyoU = nullptr, *CmdEtc = nullptr, *CmdEnd = nullptr;
+
+    void CbT_Click();
+    void CbS_Click();
+    void CbC_Click();
+    void CbO_Click();
+    void List_DblClick();
+    void CmdAdd_Click();
+    void CmdDel_Click();
+    void CmdKyoU_Click();
+    void CmdEtc_Click();
+    void CmdEnd_Click();
+
+    void DBGrid_BeforeDelete(bool& cancel);
+    void DBGrid_BeforeUpdate(bool& cancel);
+    void DBGrid_Error(int dataError, int& response);
+    void DBGrid_KeyPress(int& keyAscii);
+    void DBGrid_LostFocus() {}
+    void DBGrid_RowColChange(int lastRow, int lastCol);
+
+    // Hides the code columns and captions 予備１ / 予備２.
+    void LayOutParcelColumns();
+
+    // Writes `mark` ("有り" or empty) into the cell of the column captioned
+    // `caption` ("共有者", "その他の権利") of the grid's current row; the
+    // grid saves it with the row. Nothing when no parcel row is current.
+    void markCurrentParcel(const QString& caption, const QString& mark);
+
+    QString SurveyMode;
+    db::Recordset ParcelGridSource;
+    db::Recordset SettingsRow;
+    bool IsGridBound = false;
+    bool IsAdding = false;
+    bool IsRebinding = false;
+    int DeleteConfirmed = 0;
+    // The working copy was filled at this opening: only then may the
+    // closing write it back.
+    bool WorkingCopyReady = false;
+
+    // Outer size of the window below which the resize rule enlarges it (twips).
+    static constexpr int MinWidth = 12780;
+    static constexpr int MinHeight = 8685;
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Mstedit2();
+    void Form_Resize();
+    void fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn);
+    void fillList(const QString& sql, const QVariantList& params, const QString& nameColumn);
+    void RestoreArea();
+    void UnbindByEmptyQuery();
+    void cascadeFrom(int index);
+    QVariantList chosenCodes(int levels) const;
+    bool RefreshWorkingCopy();
+    void WriteBackWorkingCopy();
+    void SaveSettingsRow();
+    // The dependants of one parcel (co-owners, other rights, after-survey
+    // parcels and their co-owners), each step committed on its own. False
+    // when a step failed; the user has been told.
+    bool DeleteDependants(qint64 code);
+    void ParcelCascadeDelete(qint64 code);
+    qint64 NextParcelCode();
+    bool gridShowsParcels() const;
+    QString cellText(const QString& column) const;
+    void requeryToLastRow();
 };

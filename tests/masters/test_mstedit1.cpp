@@ -210,8 +210,11 @@ private slots:
         QVERIFY(!grid()->allowUpdate());
         grid()->setCurrentCell(0, 1);
         QVERIFY(grid()->allowUpdate());
+        grid()->setCurrentCell(0, 0);
+        // The new row's code can be typed at once, in the cell the add lands on.
         w->CmdAdd_Click();
-        grid()->setCurrentCell(1, 0);
+        QCOMPARE(grid()->row(), 1);
+        QCOMPARE(grid()->col(), 0);
         QVERIFY(grid()->allowUpdate());
     }
 

@@ -206,7 +206,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed | SelectedClicked);
+    setEditTriggers(DoubleClicked | AnyKeyPressed | EditKeyPressed);
     setWordWrap(false);
     setTabKeyNavigation(true);
 
@@ -385,7 +385,7 @@ QString DataGrid::cellText(int r, int c) const { return displayText(cellValue(r,
 
 void DataGrid::setReadOnly(bool v) {
     readOnly_ = v;
-    setEditTriggers(v ? NoEditTriggers : (DoubleClicked | AnyKeyPressed | EditKeyPressed | SelectedClicked));
+    setEditTriggers(v ? NoEditTriggers : (DoubleClicked | AnyKeyPressed | EditKeyPressed));
 }
 
 // ---- writing ----

@@ -147,6 +147,9 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // A typed character never jumps to a row that starts with it: in a
+    // cell that cannot be edited it does nothing.
+    void keyboardSearch(const QString&) override {}
 
 private:
     friend class GridColumn;

@@ -1,0 +1,274 @@
+#include "documents/SurveySheetPrint.h"
+
+#include "app/Module1.h"
+#include "documents/SurveySheetLayouts.h"
+#include "parcels/ReportLaunch.h"
+#include "platform/ui/Ui.h"
+
+#include <QHash>
+#include <numeric>
+
+namespace documents {
+
+QVector<LocationEntry> LocationIndex;
+long LocationCount = 0;
+
+namespace {
+
+const QString SheetTitle = QStringLiteral("地籍調査票印刷");
+
+// The default pointer again at every way out of a print, errors included.
+struct PointerBack {
+    ~PointerBack() { ui::setMousePointer(ui::Pointer::Default); }
+};
+
+void warn(const QString& text) {
+    ui::setMousePointer(ui::Pointer::Default);
+    ui::MsgBox(text, ui::Exclamation, SheetTitle);
+}
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// The rows of a whole table read once, grouped by their CODE in table order:
+// the per-parcel look-ups of a fill narrow this instead of querying per row.
+struct RowsByCode {
+    RowsByCode(const QString& sql) {
+        QStringList cols;
+        rows = MainConnection.query(sql, {}, &cols);
+        columns = cols;
+        const int code = cols.indexOf(QStringLiteral("CODE"));
+        for (int i = 0; i < rows.size(); ++i) byCode[rows[i][code].toLongLong()].append(i);
+    }
+    QVector<db::Row> of(qint64 code) const {
+        QVector<db::Row> out;
+        for (int i : byCode.value(code)) out.append(rows[i]);
+        return out;
+    }
+    int col(const char* name) const { return columns.indexOf(QString::fromUtf8(name)); }
+    QVector<db::Row> rows;
+    QStringList columns;
+    QHash<qint64, QVector<int>> byCode;
+};
+
+// The 16-bit shares of the sheets are summed in a wider type, so that shares
+// whose common denominator leaves the 16-bit range still print exactly.
+qint64 checkedMul(qint64 a, qint64 b) {
+    qint64 r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw db::DbError(6, QStringLiteral("共有持分の計算が桁あふれしました"));
+    return r;
+}
+
+// Trial division as far as n: the same as dividing by the greatest common
+// divisor, which does it without counting up to n.
+void reduce(qint64& n, qint64& d) {
+    if (n < 2) return;
+    const qint64 g = std::gcd(n, d);
+    if (g > 1) {
+        n /= g;
+        d /= g;
+    }
+}
+
+const QString SelectionJoin = QStringLiteral(
+    "印刷選択List LEFT JOIN 筆属性調査前 ON 印刷選択List.都道府県 = 筆属性調査前.都道府県 "
+    "AND 印刷選択List.市・郡 = 筆属性調査前.市・郡 AND 印刷選択List.町・村 = 筆属性調査前.町・村 "
+    "AND 印刷選択List.大字 = 筆属性調査前.大字 AND 印刷選択List.小字 = 筆属性調査前.小字 "
+    "AND 印刷選択List.地番 = 筆属性調査前.地番 ");
+
+}  // namespace
+
+QString LocationTextSql(const QString& parcel, const QString& oaza, const QString& koaza) {
+    return QStringLiteral("IFNULL(%2.大字名, '') || ' 字 ' || IFNULL(%3.小字名, '') || ' ' || IFNULL(%1.地番, '')")
+        .arg(parcel, oaza, koaza);
+}
+
+QString OazaKoazaJoinSql(const QString& parcel, const QString& oaza, const QString& koaza) {
+    return QStringLiteral(
+               "LEFT JOIN 大字マスタ %2 ON %2.TCD = %1.都道府県 AND %2.SCD = %1.市・郡 AND %2.CCD = %1.町・村 "
+               "AND %2.CODE = %1.大字 "
+               "LEFT JOIN 小字マスタ %3 ON %3.TCD = %1.都道府県 AND %3.SCD = %1.市・郡 AND %3.CCD = %1.町・村 "
+               "AND %3.OCD = %1.大字 AND %3.CODE = %1.小字 ")
+        .arg(parcel, oaza, koaza);
+}
+
+QVector<KoazaChoice> SelectedKoaza(const selection::EntryTable<selection::KoazaEntry>& printEntries) {
+    QVector<KoazaChoice> out;
+    const int end = printEntries.runEnd();
+    for (int i = 1; i < end; ++i)
+        if (printEntries[i].Selected == -1) out.append({printEntries[i].OazaCode, printEntries[i].KoazaCode});
+    return out;
+}
+
+void FillPrintSelectionList(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List")); });
+    for (const KoazaChoice& k : chosen) {
+        const auto parcels = MainConnection.query(
+            QStringLiteral("SELECT 都道府県, 市・郡, 町・村, 大字, 小字, 地番 FROM 筆属性調査前 "
+                           "WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ? AND 地番 <> '*' "
+                           "ORDER BY 大字, 小字, 所有者, LotMain(地番), LotBranch(地番)"),
+            {area.T, area.S, area.C, k.oaza, k.koaza});
+        if (parcels.isEmpty()) continue;
+        GuardedTransaction([&] {
+            for (const db::Row& p : parcels)
+                MainConnection.execute(QStringLiteral("INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番) "
+                                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                                       QVariantList(p.begin(), p.end()));
+        });
+    }
+}
+
+QString RemainingShare(const QVector<std::pair<QVariant, QVariant>>& shares) {
+    qint64 n = 0, d = 0;
+    bool started = false;
+    for (const auto& [num, den] : shares) {
+        // A row without a denominator is no share at all; an empty numerator counts as 0.
+        if (isBlank(den)) continue;
+        const qint64 a = isBlank(num) ? 0 : num.toLongLong();
+        const qint64 b = den.toLongLong();
+        if (!started) {
+            n = a;
+            d = b;
+            started = true;
+        } else if (b == d) {
+            n += a;
+        } else {
+            n = checkedMul(b, n) + checkedMul(a, d);
+            d = checkedMul(b, d);
+            reduce(n, d);
+        }
+    }
+    if (!started) return QString();
+    reduce(n, d);
+    return QStringLiteral("(%1/%2)").arg(d - n).arg(d);
+}
+
+bool FillSurveySheetTable() {
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票")); });
+    GuardedTransaction([] {
+        MainConnection.execute(
+            QStringLiteral("INSERT INTO 印刷用地籍調査票 (所在地前, 地目前, 地積前, 住所前, 名前前, "
+                           "所在地後, 地目後, 地積後, 住所後, 名前後, 共有者数前) SELECT ") +
+            LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral(", 地目マスタ.地目名, 筆属性調査前.地積, 所有者マスタ.住所, 所有者マスタ.名前, "
+                           "' ', ' ', ' ', ' ', ' ', 筆属性調査前.CODE FROM ") +
+            SelectionJoin + OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral("LEFT JOIN 所有者マスタ ON 筆属性調査前.所有者 = 所有者マスタ.CODE "
+                           "LEFT JOIN 地目マスタ ON 筆属性調査前.地目 = 地目マスタ.CODE "
+                           "ORDER BY 筆属性調査前.大字, 筆属性調査前.小字, LotMain(筆属性調査前.地番), "
+                           "LotBranch(筆属性調査前.地番)"));
+    });
+
+    db::Recordset sheet(MainConnection, QStringLiteral("印刷用地籍調査票"));
+    if (sheet.eof()) {
+        warn(QStringLiteral("印刷する条件が選択されていません"));
+        return false;
+    }
+    GuardedTransaction([&] {
+        const RowsByCode coOwners(QStringLiteral("SELECT * FROM 共有者調査前"));
+        const RowsByCode rights(QStringLiteral("SELECT * FROM その他権利調査前"));
+        const int name = coOwners.col("共有者名"), num = coOwners.col("持分分子"), den = coOwners.col("持分分母");
+        const int right = rights.col("権利");
+        for (sheet.moveFirst(); !sheet.eof(); sheet.moveNext()) {
+            const qint64 code = sheet.value(QStringLiteral("共有者数前")).toLongLong();
+            const auto r = rights.of(code);
+            if (!r.isEmpty()) sheet.setValue(QStringLiteral("その他の権利"), r.first()[right]);
+            const auto owners = coOwners.of(code);
+            if (owners.isEmpty()) {
+                sheet.setValue(QStringLiteral("共有者数前"), QString(""));
+                sheet.setValue(QStringLiteral("共有者名前"), QString(""));
+            } else {
+                QString list;
+                QVector<std::pair<QVariant, QVariant>> shares;
+                for (const db::Row& o : owners) {
+                    list += textOf(o[name]) + QStringLiteral(" （") + textOf(o[num]) + QLatin1Char('/') +
+                            textOf(o[den]) + QStringLiteral("）　　");
+                    shares.append({o[num], o[den]});
+                }
+                sheet.setValue(QStringLiteral("共有者数前"), QStringLiteral("他 %1名").arg(owners.size()));
+                sheet.setValue(QStringLiteral("共有者名前"), list);
+                sheet.setValue(QStringLiteral("共有割合"), RemainingShare(shares));
+            }
+            sheet.update();
+        }
+    });
+    return true;
+}
+
+qint64 LookUpLocation(const QString& location) {
+    for (long i = 0; i < LocationCount && i < LocationIndex.size(); ++i)
+        if (LocationIndex[i].所在地前 == location) return LocationIndex[i].CODE;
+    return 0;
+}
+
+bool PrepareDataOutputSheet() {
+    const QVariant anyAfter = MainConnection.scalar(
+        QStringLiteral("SELECT 筆属性調査後.地番 FROM ") + SelectionJoin +
+        QStringLiteral("LEFT JOIN 筆属性調査後 ON 筆属性調査前.CODE = 筆属性調査後.CODE "
+                       "WHERE 筆属性調査後.地番 IS NOT NULL LIMIT 1"));
+    if (anyAfter.isNull()) {
+        warn(QStringLiteral("調査後のデータが入力されていません"));
+        return false;
+    }
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票2")); });
+    GuardedTransaction([] {
+        MainConnection.execute(
+            QStringLiteral("INSERT INTO 印刷用地籍調査票2 (所在地前, 地目前, 地積前, 住所前, 名前前, "
+                           "所在地後, 地目後, 地積後, 住所後, 名前後) SELECT ") +
+            LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o1"), QStringLiteral("k1")) +
+            QStringLiteral(", c1.地目名, 筆属性調査前.地積, w1.住所, w1.名前, ") +
+            LocationTextSql(QStringLiteral("a"), QStringLiteral("o2"), QStringLiteral("k2")) +
+            QStringLiteral(", c2.地目名, a.地積, w2.住所, w2.名前 FROM ") + SelectionJoin +
+            OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o1"), QStringLiteral("k1")) +
+            QStringLiteral("LEFT JOIN 所有者マスタ w1 ON w1.CODE = 筆属性調査前.所有者 "
+                           "LEFT JOIN 地目マスタ c1 ON c1.CODE = 筆属性調査前.地目 "
+                           "LEFT JOIN 筆属性調査後 a ON a.CODE = 筆属性調査前.CODE ") +
+            OazaKoazaJoinSql(QStringLiteral("a"), QStringLiteral("o2"), QStringLiteral("k2")) +
+            QStringLiteral("LEFT JOIN 所有者マスタ w2 ON w2.CODE = a.所有者 "
+                           "LEFT JOIN 地目マスタ c2 ON c2.CODE = a.地目 "
+                           "WHERE a.地積 <> '0' ORDER BY 筆属性調査前.地番, a.地番"));
+    });
+    if (MainConnection.scalar(QStringLiteral("SELECT count(*) FROM 印刷用地籍調査票2")).toLongLong() == 0) {
+        warn(QStringLiteral("印刷するデータがありません\n入力されたデータの状態を確認してください"));
+        return false;
+    }
+    // The index holds every chosen parcel, however many: it grows with the
+    // selection instead of stopping at a fixed number of entries.
+    LocationIndex.clear();
+    LocationCount = 0;
+    const auto rows = MainConnection.query(
+        QStringLiteral("SELECT 筆属性調査前.CODE, ") +
+        LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+        QStringLiteral(" FROM ") + SelectionJoin +
+        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")));
+    for (const db::Row& r : rows) {
+        LocationIndex.append({r[0].toLongLong(), textOf(r[1])});
+        ++LocationCount;
+    }
+    return true;
+}
+
+void PrintSurveySheets(SheetVariant variant, const AreaCodes& area, const QVector<KoazaChoice>& chosen,
+                       QWidget* owner) {
+    PointerBack pointerBack;
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    FillPrintSelectionList(area, chosen);
+    if (variant == SheetVariant::DataOutput) {
+        if (!PrepareDataOutputSheet()) return;
+        ui::setMousePointer(ui::Pointer::Default);
+        ShowReportPreview(CF地籍調査票_出力::instance(), QStringLiteral("印刷用地籍調査票2"), owner);
+        return;
+    }
+    // The warning of an empty table says there is nothing to print, so no
+    // empty preview follows it.
+    if (!FillSurveySheetTable()) return;
+    ui::setMousePointer(ui::Pointer::Default);
+    report::Layout& layout = variant == SheetVariant::OnSite
+                                 ? static_cast<report::Layout&>(CF地籍調査票_現地::instance())
+                                 : static_cast<report::Layout&>(CF地籍調査票_希望::instance());
+    ShowReportPreview(layout, QStringLiteral("SELECT * FROM 印刷用地籍調査票 ORDER BY 所在地前"), owner);
+}
+
+}  // namespace documents

@@ -1,0 +1,185 @@
+#include "documents/SurveySignPrint.h"
+
+#include "app/Module1.h"
+#include "documents/LayoutKit.h"
+#include "parcels/ReportLaunch.h"
+
+#include <cmath>
+
+using report::HAlign;
+
+namespace documents {
+
+namespace {
+
+// Full-width digits, point, minus and space read as their half-width forms.
+QString halfWidth(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) {
+        const ushort u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(u - 0xFEE0);
+        else if (u == 0x3000) c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+// Only ASCII blanks are cut, as a typed name may rightly hold others.
+QString trimBlanks(const QVariant& v) {
+    QString s = v.isNull() ? QString() : v.toString();
+    int b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+AreaParts AreaIntDecSplit(const QVariant& area) {
+    const QString text = halfWidth(textOf(area)).trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw db::DbError(13, QStringLiteral("地積「%1」が数値ではありません").arg(textOf(area)));
+    const double whole = std::trunc(value);
+    AreaParts p;
+    p.integer = QString::number(static_cast<qint64>(whole));
+    if (!text.contains(QLatin1Char('.'))) {
+        p.decimals = QStringLiteral(" ");
+    } else {
+        // The fraction as "0.00", from its third character on.
+        p.decimals = QString::number(value - whole, 'f', 2).mid(2);
+    }
+    return p;
+}
+
+void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札")); });
+    db::Recordset signs(MainConnection, QStringLiteral("印刷用一筆地調査標札"));
+    bool left = true;
+    for (const KoazaChoice& k : chosen) {
+        QStringList cols;
+        const auto rows = MainConnection.query(
+            QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
+                           "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
+            {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
+        if (rows.isEmpty()) continue;
+        const auto at = [&](const db::Row& r, const char* c) { return r[cols.indexOf(QString::fromUtf8(c))]; };
+        GuardedTransaction([&] {
+            for (const db::Row& r : rows) {
+                const QString side = left ? QStringLiteral("1") : QStringLiteral("2");
+                if (left) signs.addNew();
+                else signs.moveLast();  // the right sign of the page appended last
+                const AreaParts a = AreaIntDecSplit(at(r, "地積"));
+                signs.setValue(QStringLiteral("字") + side,
+                               textOf(at(r, "大字名")) + QStringLiteral(" 字 ") + textOf(at(r, "小字名")));
+                signs.setValue(QStringLiteral("地番") + side, at(r, "地番"));
+                signs.setValue(QStringLiteral("地目") + side, at(r, "地目"));
+                signs.setValue(QStringLiteral("地積i") + side, a.integer);
+                signs.setValue(QStringLiteral("地積s") + side, a.decimals);
+                signs.setValue(QStringLiteral("住所") + side, trimBlanks(at(r, "住所")));
+                signs.setValue(QStringLiteral("名前") + side, trimBlanks(at(r, "所有者名")));
+                signs.update();
+                left = !left;
+            }
+        });
+    }
+    signs.close();
+}
+
+void PrintSurveySigns(const AreaCodes& area, const QVector<KoazaChoice>& chosen, QWidget* owner) {
+    FillSurveySignTable(area, chosen);
+    ShowReportPreview(CE一筆地調査標札AR::instance(), QStringLiteral("印刷用一筆地調査標札"), owner);
+}
+
+}  // namespace documents
+
+namespace {
+
+constexpr int SignWidth = 8265;
+
+// One sign, its left edge at `x0`, its fields ending in `side`.
+void drawSign(documents::Kit& k, int x0, const QString& side) {
+    constexpr int Top = 250, Bottom = 11300;
+    // the outer frame of thick rules; the two signs share the middle one
+    k.hline(x0, x0 + SignWidth, Top).weight(3);
+    k.hline(x0, x0 + SignWidth, Bottom).weight(3);
+    k.vline(x0, Top, Bottom).weight(3);
+    k.vline(x0 + SignWidth, Top, Bottom).weight(3);
+    k.text(QStringLiteral("一筆地調査標札"), x0, 450, SignWidth, 600).size(18).align(HAlign::Center);
+
+    // the inner frame of broken rules
+    const int L = x0 + 500, R = x0 + SignWidth - 500;
+    const int C1 = L + 500, C2 = C1 + 1300;  // vertical caption | row caption | field
+    constexpr int RowH = 700, T = 1250;
+    const auto dashedH = [&](int xa, int xb, int y) { k.hline(xa, xb, y).dashed(); };
+    const auto dashedV = [&](int x, int ya, int yb) { k.vline(x, ya, yb).dashed(); };
+    const int B = T + 8 * RowH + 1900;
+    dashedH(L, R, T);
+    dashedH(L, R, B);
+    dashedV(L, T, B);
+    dashedV(R, T, B);
+    const char* captions[8] = {"所　在", "地　番", "地　目", "地　積", "住　所", "氏　名", "現況地目", "地目変更日"};
+    const char* fields[6] = {"字", "地番", "地目", "", "住所", "名前"};
+    for (int i = 0; i < 8; ++i) {
+        const int y = T + i * RowH;
+        if (i > 0) dashedH(i == 4 || i >= 6 ? L : C1, R, y);
+        const int cx = i < 6 ? C1 : L;
+        k.text(QString::fromUtf8(captions[i]), cx, y, C2 - cx, RowH).size(11.5).align(HAlign::Center);
+        const QString fname = QString::fromUtf8(fields[i < 6 ? i : 0]) + side;
+        if (i == 3) {  // the area: whole number, a short rule for the point, the decimals
+            const int dot = C2 + 3000;
+            k.field(QStringLiteral("地積i") + side, QStringLiteral("地積i") + side, C2 + 100, y, dot - C2 - 160, RowH)
+                .size(11.5)
+                .align(HAlign::Right);
+            k.vline(dot, y + RowH - 260, y + RowH - 120);
+            k.field(QStringLiteral("地積s") + side, QStringLiteral("地積s") + side, dot + 60, y, 800, RowH).size(11.5);
+        } else if (i < 6) {
+            k.field(fname, fname, C2 + 100, y, R - C2 - 200, RowH).size(11.5);
+        } else {  // left for handwriting
+            k.section().field(QStringLiteral("Field手書") + QString::number(i) + side, C2 + 100, y, R - C2 - 200, RowH);
+        }
+    }
+    dashedV(C1, T, T + 6 * RowH);
+    dashedV(C2, T, T + 8 * RowH);
+    k.spreadVertical(QStringLiteral("土  地  の  表  示"), L, T, C1 - L, 4 * RowH, 11.5);
+    k.spreadVertical(QStringLiteral("所有者"), L, T + 4 * RowH + 150, C1 - L, 2 * RowH - 300, 11.5);
+    const int wy = T + 8 * RowH;
+    dashedH(L, R, wy);
+    k.spreadVertical(QStringLiteral("希望・連絡事項"), L, wy + 50, C1 - L, B - wy - 100, 11.5);
+    dashedV(C1, wy, B);
+
+    const char* notes[6] = {"注）",
+                            "１　鉛筆でハッキリと記入してください。",
+                            "２　土地の表示及び所有者欄は、登記簿に記載されている",
+                            "とおりに記入して下さい。",
+                            "３　雨露を防ぐためにビニール袋に入れて、裏面には、分合筆等",
+                            "所有者の希望事項あるいは連絡事項を記入して下さい。"};
+    for (int i = 0; i < 6; ++i) {
+        const int indent = i == 0 ? 0 : (i == 3 || i == 5) ? 600 : 400;
+        k.text(QString::fromUtf8(notes[i]), L + indent, B + 150 + i * 280, R - L - indent, 280).size(10).wrap(false);
+    }
+}
+
+}  // namespace
+
+CE一筆地調査標札AR::CE一筆地調査標札AR() : report::Layout(QStringLiteral("CE一筆地調査標札AR")) {
+    orientation = report::Orientation::Landscape;
+    printWidth = 16530;
+    defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
+    defaultStyle.fontSize = 11.5;
+    addDataControl();
+    pageHeader(0);
+    report::Section& d = detail(11610);
+    pageFooter(0);
+    documents::Kit k(d);
+    drawSign(k, 0, QStringLiteral("1"));
+    drawSign(k, SignWidth, QStringLiteral("2"));
+    makerImprint(d, QStringLiteral("LabelImprint"), 16530 - 2400, 11320, 2400, 283).align(HAlign::Right);
+}
+
+CE一筆地調査標札AR& CE一筆地調査標札AR::instance() {
+    static auto* l = new CE一筆地調査標札AR;
+    return *l;
+}

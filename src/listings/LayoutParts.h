@@ -1,0 +1,35 @@
+#pragma once
+// Pieces the listing layouts are drawn with.
+
+#include "platform/report/Report.h"
+
+#include <initializer_list>
+
+namespace listings {
+
+// A bound field of a ruled line: its name, column and the rules it sits between.
+struct LineCell {
+    const char* name;
+    const char* column;
+    int x1, x2;
+    report::HAlign align = report::HAlign::Left;
+    // Narrow cells (the two decimal digits of an area) sit closer to their
+    // rules, a size smaller, and never wrap.
+    bool narrow = false;
+};
+
+// The fields of one ruled line, each a little inside its rules and centred
+// vertically over the line's height.
+inline void addLineCells(report::Section& s, std::initializer_list<LineCell> cells, int height) {
+    for (const LineCell& c : cells) {
+        const int inset = c.narrow ? 0 : 45;
+        report::Control& f = s.field(QString::fromUtf8(c.name), c.x1 + inset, 0, c.x2 - c.x1 - 2 * inset, height,
+                                     QString::fromUtf8(c.column))
+                                 .align(c.align)
+                                 .wrap(!c.narrow)
+                                 .middle();
+        if (c.narrow) f.size(9);
+    }
+}
+
+}  // namespace listings

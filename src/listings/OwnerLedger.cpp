@@ -1,0 +1,439 @@
+#include "listings/OwnerLedger.h"
+
+#include "app/Module1.h"
+#include "listings/LayoutParts.h"
+#include "parcels/ReportLaunch.h"
+#include "platform/ui/Ui.h"
+
+#include <QHash>
+
+namespace listings {
+
+namespace {
+
+const QString Title = QStringLiteral("名寄簿印刷");
+const QString Table = QStringLiteral("印刷用所有者別調書");
+
+// One row per selected parcel, placeholders included, owner by owner within
+// each 小字. 所在後 carries the parcel's CODE until the after-survey pass.
+QString fillSql() {
+    return QStringLiteral(
+               "INSERT INTO 印刷用所有者別調書 (CODE, 住所, 名前, 所在前, 地番前, 地目前, 地積前i, 地積前s, 所在後,"
+               " 所有権前, Grp用)"
+               " SELECT 所有者マスタ.CODE, 所有者マスタ.住所, 所有者マスタ.名前,"
+               " IFNULL(大字マスタ.大字名, '') || ' 字 ' || IFNULL(小字マスタ.小字名, ''), p.地番, 地目マスタ.地目名, ") +
+           AreaIntSql(QStringLiteral("p.地積")) + QStringLiteral(", ") + AreaDecSql(QStringLiteral("p.地積")) +
+           QStringLiteral(
+               ", CAST(p.CODE AS TEXT), p.予備２, 所有者マスタ.名前"
+               " FROM 筆属性調査前 AS p"
+               " LEFT JOIN 所有者マスタ ON p.所有者 = 所有者マスタ.CODE"
+               " LEFT JOIN 大字マスタ ON p.都道府県 = 大字マスタ.TCD AND p.市・郡 = 大字マスタ.SCD"
+               " AND p.町・村 = 大字マスタ.CCD AND p.大字 = 大字マスタ.CODE"
+               " LEFT JOIN 小字マスタ ON p.都道府県 = 小字マスタ.TCD AND p.市・郡 = 小字マスタ.SCD"
+               " AND p.町・村 = 小字マスタ.CCD AND p.大字 = 小字マスタ.OCD AND p.小字 = 小字マスタ.CODE"
+               " LEFT JOIN 地目マスタ ON p.地目 = 地目マスタ.CODE"
+               " WHERE ") +
+           IsSelectedParcel(QStringLiteral("p")) +
+           QStringLiteral(" ORDER BY p.都道府県, p.市・郡, p.町・村, p.大字, p.小字, 所有者マスタ.CODE, p.地番, p.CODE");
+}
+
+// A placeholder parcel is printed under the owner of its after-survey parcel
+// (the first one, where there are several).
+QString placeholderOwnerSql() {
+    auto after = [](const QString& column) {
+        return QStringLiteral(
+                   "(SELECT m.%1 FROM 筆属性調査後 AS a INNER JOIN 所有者マスタ AS m ON a.所有者 = m.CODE"
+                   " WHERE a.CODE = CAST(印刷用所有者別調書.所在後 AS INTEGER) ORDER BY a.CODE2 LIMIT 1)")
+            .arg(column);
+    };
+    return QStringLiteral("UPDATE 印刷用所有者別調書 SET CODE = %1, 住所 = %2, 名前 = %3, Grp用 = %3"
+                          " WHERE 地番前 = '*' AND %1 IS NOT NULL")
+        .arg(after(QStringLiteral("CODE")), after(QStringLiteral("住所")), after(QStringLiteral("名前")));
+}
+
+const QString AfterParcelsSql = QStringLiteral(
+    "SELECT a.CODE, 大字マスタ.大字名, 小字マスタ.小字名, a.地番, 地目マスタ.地目名, a.地積, a.原因"
+    " FROM 筆属性調査後 AS a"
+    " INNER JOIN 大字マスタ ON a.都道府県 = 大字マスタ.TCD AND a.市・郡 = 大字マスタ.SCD"
+    " AND a.町・村 = 大字マスタ.CCD AND a.大字 = 大字マスタ.CODE"
+    " INNER JOIN 小字マスタ ON a.都道府県 = 小字マスタ.TCD AND a.市・郡 = 小字マスタ.SCD"
+    " AND a.町・村 = 小字マスタ.CCD AND a.大字 = 小字マスタ.OCD AND a.小字 = 小字マスタ.CODE"
+    " INNER JOIN 地目マスタ ON a.地目 = 地目マスタ.CODE"
+    " ORDER BY a.CODE2");
+
+bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
+
+QString trimSpaces(const QString& s) {
+    int b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+// The co-owner text of every before-survey parcel that has co-owners:
+// 名前(分子/分母) per co-owner, one U+3000 apart.
+QHash<qint64, QString> coOwnerTexts() {
+    QHash<qint64, QString> texts;
+    const QVector<db::Row> rows = MainConnection.query(QStringLiteral(
+        "SELECT CODE, 共有者名, 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE IS NOT NULL ORDER BY rowid"));
+    for (const db::Row& r : rows)
+        texts[r[0].toLongLong()] += QChar(0x3000) + Nz(r[1]) + QLatin1Char('(') + Nz(r[2]) + QLatin1Char('/') +
+                                    Nz(r[3]) + QLatin1Char(')');
+    for (QString& t : texts) t = trimSpaces(t);
+    return texts;
+}
+
+bool sameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
+
+void setEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
+    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
+}
+
+// Val-like: the leading digits of a text as a number, 0 when there are none.
+qint64 leadingNumber(const QString& t) {
+    qint64 n = 0;
+    for (int i = 0; i < t.size() && t[i].isDigit() && i < 15; ++i) n = n * 10 + t[i].digitValue();
+    return n;
+}
+
+}  // namespace
+
+const QString OwnerLedgerSource =
+    QStringLiteral("SELECT * FROM 印刷用所有者別調書 ORDER BY 所在前, Grp用, 地番前");
+
+void FillOwnerLedgerTable() {
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用所有者別調書")); });
+    GuardedTransaction([] { MainConnection.execute(fillSql()); });
+    GuardedTransaction([] { MainConnection.execute(placeholderOwnerSql()); });
+}
+
+void CompleteOwnerLedgerRows() {
+    const QHash<qint64, QString> coOwners = coOwnerTexts();
+    QHash<qint64, db::Row> afterOf;
+    for (const db::Row& r : MainConnection.query(AfterParcelsSql))
+        if (!afterOf.contains(r[0].toLongLong())) afterOf.insert(r[0].toLongLong(), r);
+
+    db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint64 parcel = leadingNumber(Nz(rs.value(QStringLiteral("所在後"))));
+        const QString co = coOwners.value(parcel);
+        if (!co.isEmpty()) {
+            rs.setValue(QStringLiteral("共有者前"), co);
+            rs.setValue(QStringLiteral("Grp用"), Nz(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
+        }
+        const QVariant mark = rs.value(QStringLiteral("所有権前"));
+        if (sameText(mark, QStringLiteral("1")) || sameText(mark, QStringLiteral("１")))
+            rs.setValue(QStringLiteral("所有権前"), QStringLiteral("抵"));
+
+        const auto found = afterOf.constFind(parcel);
+        if (found == afterOf.constEnd()) {
+            rs.setValue(QStringLiteral("所在後"), QVariant());
+        } else {
+            const db::Row& a = *found;
+            const QString area = Nz(a[5]);
+            const int dot = area.indexOf(QLatin1Char('.'));
+            rs.setValue(QStringLiteral("所在後"), Nz(a[1]) + QStringLiteral(" 字 ") + Nz(a[2]));
+            rs.setValue(QStringLiteral("地番後"), a[3]);
+            rs.setValue(QStringLiteral("地目後"), a[4]);
+            rs.setValue(QStringLiteral("地積後i"), dot < 0 ? a[5] : QVariant(area.left(dot)));
+            if (dot >= 0) rs.setValue(QStringLiteral("地積後s"), area.mid(dot + 1));
+            rs.setValue(QStringLiteral("原因"), a[6]);
+        }
+        rs.update();
+    }
+    rs.close();
+
+    GuardedTransaction([] {
+        MainConnection.execute(QStringLiteral(
+            "UPDATE 印刷用所有者別調書 SET 地目前 = '', 地積前i = '', 地積前s = '' WHERE 地番前 = '*'"));
+    });
+}
+
+void BlankRepeatedOwnerLedgerCells() {
+    db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
+    GuardedTransaction([&] {
+        QString locBefore, lotBefore, locAfter, lotAfter, cause;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QVariant loc = rs.value(QStringLiteral("所在前")), lot = rs.value(QStringLiteral("地番前"));
+            if (sameText(loc, locBefore) && sameText(lot, lotBefore)) {
+                setEmpty(rs, {"所在前", "地番前", "地目前", "地積前i", "地積前s"});
+                rs.update();
+            } else {
+                locBefore = Nz(loc);
+                lotBefore = Nz(lot);
+            }
+
+            const QVariant why = rs.value(QStringLiteral("原因"));
+            const QString whyText = Nz(why);
+            if (whyText.contains(QStringLiteral("に合筆"))) {
+                // Merged into another parcel: its after cells belong to that one.
+                setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
+                rs.update();
+                locAfter.clear();
+                lotAfter.clear();
+                cause = whyText;
+            } else if (whyText.contains(QStringLiteral("を合筆"))) {
+                locAfter = Nz(rs.value(QStringLiteral("所在後")));
+                lotAfter = Nz(rs.value(QStringLiteral("地番後")));
+                cause = whyText;
+            } else if (Nz(rs.value(QStringLiteral("地番後"))) == lotAfter &&
+                       Nz(rs.value(QStringLiteral("所在後"))) == locAfter) {
+                setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
+                if (sameText(why, cause)) rs.setValue(QStringLiteral("原因"), QString());
+                rs.update();
+            } else {
+                locAfter = Nz(rs.value(QStringLiteral("所在後")));
+                lotAfter = Nz(rs.value(QStringLiteral("地番後")));
+                cause = whyText;
+            }
+        }
+    });
+    rs.close();
+}
+
+void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner) {
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    FillPrintSelectionList(area, picks, Placeholders::Include, QStringLiteral("大字, 小字, 所有者, 地番"));
+    FillOwnerLedgerTable();
+    if (!MainConnection.scalar(QStringLiteral("SELECT count(*) FROM 印刷用所有者別調書")).toLongLong()) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("所有者の情報が登録されていません"), ui::Exclamation, Title);
+        return;
+    }
+    CompleteOwnerLedgerRows();
+    BlankRepeatedOwnerLedgerCells();
+    ui::setMousePointer(ui::Pointer::Default);
+    ShowReportPreview(CF土地所有者別調書::instance(), OwnerLedgerSource, owner);
+}
+
+// ---------------------------------------------------------------- area totals
+
+void AreaTotal::add(const QString& intText, const QString& decText) {
+    whole += leadingNumber(intText);
+    if (decText.isEmpty()) return;
+    hasDecimals = true;
+    // "5" is five tenths, "05" five hundredths; digits beyond the ninth are dropped.
+    qint64 n = 0;
+    int digits = 0;
+    for (; digits < 9 && digits < decText.size() && decText[digits].isDigit(); ++digits)
+        n = n * 10 + decText[digits].digitValue();
+    for (int i = digits; i < 9; ++i) n *= 10;
+    nanos += n;
+}
+
+namespace {
+// The sum in hundredths, rounded half up.
+qint64 totalHundredths(const AreaTotal& t) { return t.whole * 100 + (t.nanos + 5000000) / 10000000; }
+}  // namespace
+
+QString AreaTotal::wholeText() const {
+    return QString::number(hasDecimals ? totalHundredths(*this) / 100 : whole);
+}
+
+QString AreaTotal::decimalText() const {
+    if (!hasDecimals) return QString();
+    return QStringLiteral("%1").arg(totalHundredths(*this) % 100, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace listings
+
+// ---------------------------------------------------------------- the layout
+
+using listings::AreaTotal;
+using report::HAlign;
+using report::Section;
+
+namespace {
+
+constexpr int Left = 1134, Right = 15307;
+// Every vertical rule of the parcel table, left to right; the two rules at
+// the decimal points are drawn heavier.
+const int TableRules[] = {1134, 2268, 3402, 4535, 5386, 5811, 6803, 6874, 7866,
+                          7937, 8721, 8787, 9921, 11055, 12189, 13039, 13465, 15307};
+bool isDecimalPoint(int x) { return x == 5386 || x == 13039; }
+
+void tableRules(Section& s, const QString& prefix, int top, int bottom) {
+    int n = 1;
+    for (int x : TableRules)
+        s.line(QStringLiteral("%1V%2").arg(prefix).arg(n++), x, top, x, bottom).weight(isDecimalPoint(x) ? 3 : 1);
+    s.line(QStringLiteral("%1Top").arg(prefix), Left, top, Right, top);
+    s.line(QStringLiteral("%1Bottom").arg(prefix), Left, bottom, Right, bottom);
+}
+
+}  // namespace
+
+CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStringLiteral("土地所有者別調書（名寄簿）")) {
+    orientation = report::Orientation::Landscape;
+    printWidth = 16410;
+    defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
+    defaultStyle.fontSize = 10;
+    addDataControl();
+
+    Section& ph = pageHeader(3555);
+    Group g = addGroup(QStringLiteral("GroupHeader1"), 0, QStringLiteral("GroupFooter1"), 1785);
+    g.header->groupKey = QStringLiteral("Grp用");
+    Section& d = detail(855);
+    Section& gf = *g.footer;
+    gf.newPageAfter = true;
+    Section& pf = pageFooter(960);
+
+    // Title and owner block.
+    ph.label(QStringLiteral("Label1"), Left, 567, Right - Left, 425, QStringLiteral("土地所有者別調書（名寄簿）"))
+        .size(14)
+        .align(HAlign::Center)
+        .middle();
+    constexpr int O1 = 1843, O2 = 2126, O3 = 2409;
+    ph.label(QStringLiteral("Label2"), Left, O1, 1134, 283, QStringLiteral("住所")).align(HAlign::Center).middle();
+    ph.field(QStringLiteral("Field2"), 2340, O1, 9780, 283, QStringLiteral("住所")).middle();
+    ph.label(QStringLiteral("Label3"), 12189, O1, 1276, 283, QStringLiteral("コード")).align(HAlign::Center).middle();
+    ph.label(QStringLiteral("Label4"), Left, O2, 1134, 283, QStringLiteral("氏名")).align(HAlign::Center).middle();
+    ph.field(QStringLiteral("Field1"), 2340, O2, 4400, 283, QStringLiteral("名前")).size(9).middle();
+    ph.label(QStringLiteral("Label5"), 6803, O2, 1134, 283, QStringLiteral("共有者")).align(HAlign::Center).middle();
+    ph.field(QStringLiteral("Field12"), 8000, O2, 4120, 283, QStringLiteral("共有者前")).size(9).middle();
+    ph.label(QStringLiteral("Label6"), 12189, O2, 1276, 283, QStringLiteral("整理番号")).align(HAlign::Center).middle();
+    int n = 1;
+    auto rule = [&](Section& s, int x1, int y1, int x2, int y2) {
+        return std::ref(s.line(QStringLiteral("Line%1").arg(n++), x1, y1, x2, y2));
+    };
+    for (int y : {O1, O2, O3}) rule(ph, Left, y, Right, y);
+    for (int x : {Left, 2268, 12189, 13465, Right}) rule(ph, x, O1, x, O3);
+    for (int x : {6803, 7937}) rule(ph, x, O2, x, O3);
+
+    // Column heads: the block heads over the first line, the column heads
+    // under them; the hand-filled columns and "備 考" take both lines.
+    constexpr int H1 = 2700, H2 = 3128, H3 = 3555;
+    struct Head {
+        const char* name;
+        const char* text;
+        int x1, x2;
+        bool both;
+    };
+    const Head heads[] = {
+        {"Label7", "地籍調査前の土地の表示", 1134, 6803, false},
+        {"Label8", "地籍調査後の土地の表示", 8787, 15307, false},
+        {"Label9", "所　在", 1134, 2268, false},
+        {"Label10", "地　番", 2268, 3402, false},
+        {"Label11", "地　目", 3402, 4535, false},
+        {"Label12", "地　積　㎡", 4535, 5811, false},
+        {"Label13", "調査図　番号", 5811, 6803, true},
+        {"Label14", "　調　査　　年月日", 6874, 7866, true},
+        {"Label15", "備 考", 7937, 8721, true},
+        {"Label16", "所　在", 8787, 9921, false},
+        {"Label17", "地　番", 9921, 11055, false},
+        {"Label18", "地　目", 11055, 12189, false},
+        {"Label19", "地　積　㎡", 12189, 13465, false},
+        {"Label20", "原因及びその日付", 13465, 15307, false},
+    };
+    for (const Head& h : heads) {
+        const bool block = QString::fromUtf8(h.text).endsWith(QStringLiteral("表示"));
+        const int top = h.both || block ? H1 : H2;
+        const int bottom = block ? H2 : H3;
+        ph.label(QString::fromUtf8(h.name), h.x1, top, h.x2 - h.x1, bottom - top, QString::fromUtf8(h.text))
+            .align(HAlign::Center)
+            .middle();
+    }
+    rule(ph, Left, H1, 6803, H1);
+    rule(ph, 6803, H1, 6874, H1);
+    rule(ph, 6874, H1, 7866, H1);
+    rule(ph, 7866, H1, 7937, H1);
+    rule(ph, 7937, H1, 8721, H1);
+    rule(ph, 8721, H1, 8787, H1);
+    rule(ph, 8787, H1, Right, H1);
+    rule(ph, Left, H2, 5811, H2);
+    rule(ph, 8787, H2, Right, H2);
+    rule(ph, Left, H3, Right, H3);
+    for (int x : TableRules) {
+        // The block heads span their columns; the rules of the hand-filled
+        // columns, of "備 考" and the frame run the full height.
+        const bool full = x == Left || x == Right || (x >= 5811 && x <= 8787);
+        rule(ph, x, full ? H1 : H2, x, H3).get().weight(isDecimalPoint(x) ? 3 : 1);
+    }
+
+    // One line per parcel.
+    listings::addLineCells(d,
+                 {
+                     {"ZF1", "所在前", 1134, 2268, HAlign::Left},
+                     {"ZF2", "地番前", 2268, 3402, HAlign::Left},
+                     {"Field5", "地目前", 3402, 4535, HAlign::Left},
+                     {"ZF3", "地積前i", 4535, 5386, HAlign::Right},
+                     {"ZF4", "地積前s", 5386, 5811, HAlign::Left},
+                     {"Field11", "所有権前", 7937, 8721, HAlign::Center},
+                     {"GF1", "所在後", 8787, 9921, HAlign::Left},
+                     {"GF2", "地番後", 9921, 11055, HAlign::Left},
+                     {"Field10", "地目後", 11055, 12189, HAlign::Left},
+                     {"GF3", "地積後i", 12189, 13039, HAlign::Right},
+                     {"GF4", "地積後s", 13039, 13465, HAlign::Left},
+                     {"Field13", "原因", 13465, 15307, HAlign::Left},
+                 },
+                 855);
+    tableRules(d, QStringLiteral("D"), 0, 855);
+    d.find(QStringLiteral("DTop"))->visible = false;
+
+    // Totals, consent, date and seal.
+    constexpr int T1 = 142, T2 = 850;
+    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.label(QStringLiteral("LBZhitu"), 3080, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
+    gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).middle();
+    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.label(QStringLiteral("LbGhitu"), 10733, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
+    gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).middle();
+    tableRules(gf, QStringLiteral("F"), T1, T2);
+    gf.label(QStringLiteral("Label21"), Left, 1050, 8000, 283,
+             QStringLiteral("以上の内容を確認しました。登記することについて同意します。"))
+        .size(9)
+        .middle();
+    const std::pair<const char*, int> date[] = {{"平成", 8787}, {"年", 10205}, {"月", 11339}, {"日", 12472}, {"印", 14740}};
+    int k = 22;
+    for (const auto& [text, x] : date)
+        gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 567, 283, QString::fromUtf8(text)).size(9).middle();
+
+    makerImprint(pf, QStringLiteral("Label30"), 13890, 340, 1417, 284).size(9).align(HAlign::Right);
+
+    g.header->format = [this] { GroupHeader1_Format(); };
+    d.format = [this] { Detail_Format(); };
+    gf.format = [this] { GroupFooter1_Format(); };
+}
+
+CF土地所有者別調書& CF土地所有者別調書::instance() {
+    static CF土地所有者別調書* layout = new CF土地所有者別調書;
+    return *layout;
+}
+
+void CF土地所有者別調書::GroupHeader1_Format() {
+    before_ = Side();
+    after_ = Side();
+    groupHasAfter_ = false;
+}
+
+void CF土地所有者別調書::Detail_Format() {
+    // A parcel counts once however many lines it takes: only where location
+    // or 地番 change from the parcel counted last.
+    auto count = [this](Side& side, const char* loc, const char* lot, const char* i, const char* s) {
+        const QString l = control(QString::fromUtf8(loc)).text, n = control(QString::fromUtf8(lot)).text;
+        if (n == side.lastLot && l == side.lastLocation) return;
+        ++side.count;
+        side.area.add(control(QString::fromUtf8(i)).text, control(QString::fromUtf8(s)).text);
+        side.lastLocation = l;
+        side.lastLot = n;
+    };
+    count(before_, "ZF1", "ZF2", "ZF3", "ZF4");
+    if (control(QStringLiteral("GF1")).text.isEmpty()) return;
+    groupHasAfter_ = true;
+    count(after_, "GF1", "GF2", "GF3", "GF4");
+}
+
+void CF土地所有者別調書::GroupFooter1_Format() {
+    control(QStringLiteral("ZFcnt")).text = QString::number(before_.count);
+    const QString whole = before_.area.wholeText();
+    control(QStringLiteral("ZFCi")).text = whole == QStringLiteral("0") ? QString() : whole;
+    control(QStringLiteral("ZFCs")).text = before_.area.decimalText();
+
+    const char* afterControls[] = {"LbGhitu", "GFcnt", "GFCi", "GFCs"};
+    for (const char* c : afterControls) control(QString::fromUtf8(c)).visible = groupHasAfter_;
+    if (!groupHasAfter_) return;
+    control(QStringLiteral("GFcnt")).text = QString::number(after_.count);
+    control(QStringLiteral("GFCi")).text = after_.area.wholeText();
+    control(QStringLiteral("GFCs")).text = after_.area.decimalText();
+}

@@ -1,0 +1,66 @@
+#include "listings/PrintSelection.h"
+
+#include "app/Module1.h"
+#include "selection/AreaSelectionPanel.h"
+
+namespace listings {
+
+AreaCodes ChosenArea(const selection::AreaSelectionPanel& panel) {
+    const selection::ChosenArea a = panel.chosenArea();
+    return AreaCodes{a.T, a.S, a.C};
+}
+
+KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel) {
+    KoazaPicks picks;
+    for (int i = 1, end = panel.PrintEntries.runEnd(); i < end; ++i)
+        if (panel.PrintEntries[i].Selected == -1)
+            picks.append({panel.PrintEntries[i].OazaCode, panel.PrintEntries[i].KoazaCode});
+    return picks;
+}
+
+void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
+                            const QString& orderBy) {
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List")); });
+    QString sql = QStringLiteral(
+        "SELECT 都道府県, 市・郡, 町・村, 大字, 小字, 地番 FROM 筆属性調査前"
+        " WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ?");
+    if (placeholders == Placeholders::Exclude) sql += QStringLiteral(" AND IFNULL(地番, '') <> '*'");
+    sql += QStringLiteral(" ORDER BY ") + orderBy;
+    for (const KoazaPick& p : picks) {
+        const QVector<db::Row> parcels =
+            MainConnection.query(sql, {area.T, area.S, area.C, p.oaza, p.koaza});
+        if (parcels.isEmpty()) continue;
+        GuardedTransaction([&] {
+            for (const db::Row& r : parcels)
+                MainConnection.execute(
+                    QStringLiteral("INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番)"
+                                   " VALUES (?, ?, ?, ?, ?, ?)"),
+                    {r[0], r[1], r[2], r[3], r[4], r[5]});
+        });
+    }
+}
+
+QString IsSelectedParcel(const QString& a) {
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM 印刷選択List WHERE 印刷選択List.地番 = %1.地番 AND 印刷選択List.小字 = %1.小字"
+               " AND 印刷選択List.大字 = %1.大字 AND 印刷選択List.町・村 = %1.町・村"
+               " AND 印刷選択List.市・郡 = %1.市・郡 AND 印刷選択List.都道府県 = %1.都道府県)")
+        .arg(a);
+}
+
+QString NumericLotOrder(const QString& column) {
+    return QStringLiteral("LotMain(%1), LotBranch(%1)").arg(column);
+}
+
+QString AreaIntSql(const QString& c) {
+    return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, 1, instr(%1, '.') - 1) ELSE %1 END")
+        .arg(c);
+}
+
+QString AreaDecSql(const QString& c) {
+    return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, instr(%1, '.') + 1) ELSE '' END").arg(c);
+}
+
+QString Nz(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace listings

@@ -1,0 +1,59 @@
+#pragma once
+// What the listing prints share: the chosen 小字 as the print steps receive
+// them, the fill of 印刷選択List and the pieces of
+// SQL and text the listings build their rows with.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace selection {
+class AreaSelectionPanel;
+}
+
+namespace listings {
+
+// The chosen 都道府県, 市・郡 and 町・村 codes.
+struct AreaCodes {
+    qint64 T = -1, S = -1, C = -1;
+};
+
+// One 小字 to print, by its 大字 and 小字 codes.
+struct KoazaPick {
+    qint32 oaza = 0;
+    qint32 koaza = 0;
+};
+using KoazaPicks = QVector<KoazaPick>;
+
+// What a print window's panel hands its print step: the chosen codes of
+// CbT, CbS and CbC, and the 小字 of PrintEntries still selected, in entry
+// order (after BuildPrintEntries and DeselectUntickedOaza).
+AreaCodes ChosenArea(const selection::AreaSelectionPanel& panel);
+KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel);
+
+enum class Placeholders { Include, Exclude };
+
+// Empties 印刷選択List (a transaction of its own) and appends, 小字 by 小字
+// in the order given, the before-survey parcels of each with their five codes
+// and 地番, ordered by `orderBy` (an ORDER BY list over 筆属性調査前); each
+// 小字 that has parcels is appended in one transaction.
+void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
+                            const QString& orderBy);
+
+// An SQL condition: the parcel row `alias` of 筆属性調査前 is listed in
+// 印刷選択List (all six columns equal). Each selected parcel is then read once
+// even where two parcels of one 小字 share a 地番.
+QString IsSelectedParcel(const QString& alias);
+
+// "LotMain(c), LotBranch(c)": 地番 ordered by the numbers before and after "-".
+QString NumericLotOrder(const QString& column);
+
+// The integer part of an area text (up to its first "."; the whole text when
+// it has none) and the characters after the first "." ("" when none).
+QString AreaIntSql(const QString& column);
+QString AreaDecSql(const QString& column);
+
+// A value as printed text: Null as "".
+QString Nz(const QVariant& v);
+
+}  // namespace listings

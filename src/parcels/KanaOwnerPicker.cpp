@@ -1,0 +1,167 @@
+#include "parcels/KanaOwnerPicker.h"
+
+#include "app/Module1.h"
+#include "platform/ui/ComboList.h"
+#include "platform/ui/Ui.h"
+
+namespace {
+
+const QChar kFullSpace(0x3000);
+
+// Half-width katakana lie in one run of the Japanese code page (0xA1 to
+// 0xDF) and of Unicode (U+FF61 to U+FF9F), in the same order.
+constexpr int kHalfKanaFirstCode = 0xA1;
+constexpr char16_t kHalfKanaFirstChar = 0xFF61;
+
+int codePageCode(QChar halfWidth) { return kHalfKanaFirstCode + (halfWidth.unicode() - kHalfKanaFirstChar); }
+QChar fromCodePage(int code) { return QChar(char16_t(kHalfKanaFirstChar + (code - kHalfKanaFirstCode))); }
+
+// The first character of a reading, as the code page numbers it: ｱ 177,
+// ﾝ 221, ｦ 166. Readings that start elsewhere fall under "その他".
+const QString kFirstCode = QStringLiteral("unicode(substr(所有者マスタ.カナ,1,1))");
+
+}  // namespace
+
+KanaOwnerPicker::KanaOwnerPicker(QWidget* parent, QListWidget* ownerList, bool withOther) : list_(ownerList) {
+    FraK = new QFrame(parent);
+    FraK->setFrameShape(QFrame::NoFrame);
+    FraK->resize(ui::tw(4065), ui::tw(360));
+    CbKana = new ui::ComboList(FraK);
+    CbKana->setFont(ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 9.75));
+    CbKana->setGeometry(ui::tw(15), ui::tw(15), ui::tw(1560), ui::tw(315));
+    for (const char* row : {"ア行", "カ行", "サ行", "タ行", "ナ行", "ハ行", "マ行", "ヤ行", "ラ行", "ワ・ヲ・ン"})
+        CbKana->AddItem(QString::fromUtf8(row));
+    if (withOther) CbKana->AddItem(QStringLiteral("その他"));
+    CbKana->Click = [this] { CbKana_Click(); };
+    const QFont buttonFont = ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
+    const QString design = QStringLiteral("ｱｲｳｴｵ");
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(design.mid(i, 1), FraK);
+        b->setFont(buttonFont);
+        b->setAutoDefault(false);
+        b->setGeometry(ui::tw(1575 + 480 * i), ui::tw(15), ui::tw(480), ui::tw(315));
+        QObject::connect(b, &QPushButton::clicked, b, [this, i] { CmdKana_Click(i); });
+        CmdKana[i] = b;
+    }
+    list_->setFont(ui::windowsFont(QStringLiteral("ＭＳ 明朝"), 11.25));
+}
+
+void KanaOwnerPicker::reset() {
+    CurrentKana = QStringLiteral("ｱ");
+    CbKana->setListIndex(0);
+}
+
+void KanaOwnerPicker::CbKana_Click() {
+    if (IsOpening) return;
+    const QString row = CbKana->Text();
+    if (row.isEmpty()) return;
+    QString captions[5];
+    if (row == QStringLiteral("ヤ行")) {
+        captions[0] = QStringLiteral("ﾔ");
+        captions[1] = QStringLiteral("ﾕ");
+        captions[2] = QStringLiteral("ﾖ");
+    } else if (row != QStringLiteral("ワ・ヲ・ン") && row != QStringLiteral("その他")) {
+        const QString first = toHalfWidthKana(row.left(1));
+        const int c = codePageCode(first.at(0));
+        for (int i = 0; i < 5; ++i) captions[i] = QString(fromCodePage(c + i));
+    }
+    for (int i = 0; i < 5; ++i) CmdKana[i]->setText(captions[i]);
+    CurrentKana = captions[0];
+    FillOwnerListByKana(CurrentKana);
+}
+
+void KanaOwnerPicker::CmdKana_Click(int index) {
+    if (index < 0 || index >= 5) return;
+    const QString letter = CmdKana[index]->text();
+    if (letter.isEmpty()) return;
+    FillOwnerListByKana(letter);
+    CurrentKana = letter;
+}
+
+QString KanaOwnerPicker::kanaRowFilter(const QString& rowText, const QString& letter, QVariantList* params) {
+    QString condition;
+    if (rowText == QStringLiteral("その他")) {
+        // A reading stored as the empty text starts with no kana letter either.
+        condition = QStringLiteral("WHERE 所有者マスタ.カナ='' OR ((%1<65393 OR %1>65437) AND %1<>65382) ").arg(kFirstCode);
+    } else if (rowText == QStringLiteral("ワ・ヲ・ン")) {
+        condition = QStringLiteral(
+            "WHERE substr(所有者マスタ.カナ,1,1)='ﾜ' OR substr(所有者マスタ.カナ,1,1)='ｦ' OR "
+            "substr(所有者マスタ.カナ,1,1)='ﾝ' ");
+    } else {
+        // The letter comes from a button caption, never from typed text.
+        condition = QStringLiteral("WHERE (カナ Like ?) ");
+        if (params) *params << toHalfWidthKana(letter) + QLatin1Char('%');
+    }
+    return QStringLiteral("SELECT * FROM 所有者マスタ ") + condition + QStringLiteral("ORDER BY CODE");
+}
+
+void KanaOwnerPicker::FillOwnerListByKana(const QString& letter) {
+    list_->clear();
+    QVariantList params;
+    const QString sql = kanaRowFilter(CbKana->Text(), letter, &params);
+    try {
+        QStringList cols;
+        const auto rows = MainConnection.query(sql, params, &cols);
+        const int code = cols.indexOf(QStringLiteral("CODE"));
+        const int name = cols.indexOf(QStringLiteral("名前"));
+        for (const auto& r : rows) {
+            auto* item = new QListWidgetItem(ownerEntry(r.value(code), r.value(name)));
+            item->setData(Qt::UserRole, r.value(code).toLongLong());
+            list_->addItem(item);
+        }
+    } catch (const db::DbError&) {
+        // An owner table that cannot be read leaves the list empty.
+    }
+}
+
+QString KanaOwnerPicker::ownerEntry(const QVariant& code, const QVariant& name) {
+    const QString c = code.isNull() ? QString() : code.toString();
+    return c.rightJustified(7, QLatin1Char(' ')) + QString(2, kFullSpace) + (name.isNull() ? QString() : name.toString());
+}
+
+std::optional<qint64> KanaOwnerPicker::entryCode(const QString& entry) {
+    const int sp = entry.indexOf(kFullSpace);
+    bool ok = false;
+    const qint64 c = (sp < 0 ? entry : entry.left(sp)).trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return c;
+}
+
+QString KanaOwnerPicker::entryName(const QString& entry) {
+    const int sp = entry.indexOf(kFullSpace);
+    if (sp < 0) return QString();
+    // The name follows the code and its two full-width spaces.
+    QString rest = entry.mid(sp + 1);
+    if (rest.startsWith(kFullSpace)) rest.remove(0, 1);
+    return rest;
+}
+
+QString KanaOwnerPicker::toHalfWidthKana(const QString& text) {
+    static const QString full = QStringLiteral(
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンァィゥェォャュョッー");
+    static const QString half = QStringLiteral(
+        "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝｧｨｩｪｫｬｭｮｯｰ");
+    static const QString voiced = QStringLiteral("ガギグゲゴザジズゼゾダヂヅデドバビブベボ");
+    static const QString voicedBase = QStringLiteral("ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ");
+    static const QString semi = QStringLiteral("パピプペポ");
+    static const QString semiBase = QStringLiteral("ﾊﾋﾌﾍﾎ");
+    QString out;
+    for (QChar ch : text) {
+        int i;
+        if ((i = full.indexOf(ch)) >= 0)
+            out += half.at(i);
+        else if ((i = voiced.indexOf(ch)) >= 0)
+            out += voicedBase.at(i) + QStringLiteral("ﾞ");
+        else if ((i = semi.indexOf(ch)) >= 0)
+            out += semiBase.at(i) + QStringLiteral("ﾟ");
+        else if (ch == QStringLiteral("ヴ").at(0))
+            out += QStringLiteral("ｳﾞ");
+        else if (ch == kFullSpace)
+            out += QLatin1Char(' ');
+        else if (ch.unicode() >= 0xFF01 && ch.unicode() <= 0xFF5E)
+            out += QChar(char16_t(ch.unicode() - 0xFF01 + 0x21));
+        else
+            out += ch;
+    }
+    return out;
+}

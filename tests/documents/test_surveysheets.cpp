@@ -1,0 +1,246 @@
+// The survey sheets: the chosen parcels, the work tables of the three
+// variants, the share arithmetic and the printed pages.
+#include <QtTest>
+
+#include "app/Module1.h"
+#include "documents/DocFixture.h"
+#include "documents/SurveySheetLayouts.h"
+#include "documents/SurveySheetPrint.h"
+#include "parcels/ReportLaunch.h"
+#include "support/Fixture.h"
+
+using namespace documents;
+using report::Document;
+
+namespace {
+
+const AreaCodes Area{1, 2, 3};
+const KoazaChoice Miyamae{4, 5}, Kawabata{4, 7}, Morishita{6, 1};
+
+QStringList column(const QString& sql) {
+    QStringList out;
+    for (const auto& r : MainConnection.query(sql)) out << (r[0].isNull() ? QStringLiteral("<null>") : r[0].toString());
+    return out;
+}
+
+}  // namespace
+
+class TestSurveySheets : public QObject {
+    Q_OBJECT
+    std::unique_ptr<fixture::StartedDb> db;
+    QWidget owner;
+
+    // Prints and returns the previewed document, or null when none was shown.
+    const Document* print(SheetVariant v, const QVector<KoazaChoice>& chosen) {
+        const int before = ui::seam().previewLog.size();
+        PrintSurveySheets(v, Area, chosen, &owner);
+        if (ui::seam().previewLog.size() == before) return nullptr;
+        return &previewDocument(ui::seam().previewLog.last());
+    }
+
+private slots:
+    void init() {
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        ui::seam().preview = [](const ui::PreviewCall&) {};
+        db = std::make_unique<fixture::StartedDb>();
+        docfix::addArea();
+    }
+    void cleanup() { db.reset(); }
+
+    void remainingShare_data() {
+        QTest::addColumn<QVariantList>("shares");  // numerator, denominator, ...
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one third") << QVariantList{1, 3} << "(2/3)";
+        QTest::newRow("same denominator") << QVariantList{1, 3, 1, 3} << "(1/3)";
+        QTest::newRow("sixth and third") << QVariantList{1, 6, 1, 3} << "(1/2)";
+        QTest::newRow("halves") << QVariantList{1, 2, 1, 2} << "(0/1)";
+        QTest::newRow("quarters do not reduce") << QVariantList{2, 4, 1, 4} << "(1/4)";
+        QTest::newRow("single reduced") << QVariantList{2, 4} << "(1/2)";
+        QTest::newRow("more than the whole") << QVariantList{2, 3, 2, 3} << "(-1/3)";
+        QTest::newRow("empty denominator skipped") << QVariantList{1, 3, 1, QVariant()} << "(2/3)";
+        QTest::newRow("first without denominator") << QVariantList{1, QVariant(), 1, 4} << "(3/4)";
+        QTest::newRow("empty numerator") << QVariantList{QVariant(), 5, 1, 5} << "(4/5)";
+        QTest::newRow("no share at all") << QVariantList{1, QVariant()} << "";
+        // 997 × 991 and its numerator leave the 16-bit range and stay exact.
+        QTest::newRow("beyond 16 bits") << QVariantList{1, 997, 1, 991} << "(986039/988027)";
+    }
+    void remainingShare() {
+        QFETCH(QVariantList, shares);
+        QFETCH(QString, text);
+        QVector<std::pair<QVariant, QVariant>> rows;
+        for (int i = 0; i < shares.size(); i += 2) rows.append({shares[i], shares[i + 1]});
+        QCOMPARE(RemainingShare(rows), text);
+    }
+
+    // The list holds the chosen 小字 in choice order, each by owner and
+    // numeric 地番, without placeholders; a 小字 with none adds nothing, and
+    // a second print holds only its own selection.
+    void selectionListFollowsTheChoice() {
+        docfix::addParcel("10", "1", 8);
+        docfix::addParcel("9", "1", 8);
+        docfix::addParcel("2-1", "1", 7);
+        docfix::addParcel("*", "1", 7);
+        docfix::addParcel("3", "1", 7, 6, 1);
+        docfix::addParcel("*", "1", 7, 4, 7);  // 川端 holds only a placeholder
+        FillPrintSelectionList(Area, {Morishita, Kawabata, Miyamae});
+        QCOMPARE(column("SELECT 地番 FROM 印刷選択List"), QStringList({"3", "2-1", "9", "10"}));
+        FillPrintSelectionList(Area, {Kawabata});
+        QCOMPARE(column("SELECT count(*) FROM 印刷選択List"), QStringList({"0"}));
+    }
+
+    void onSiteSheetCarriesSharesAndRights() {
+        const qint64 p1 = docfix::addParcel("10");
+        const qint64 p2 = docfix::addParcel("9", "55", 8);
+        docfix::addParcel("11", "7", 99, 4, 5, "77");  // owner and category without master rows
+        docfix::addCoOwner(p1, 20, "佐藤一郎", 1, 3);
+        docfix::addCoOwner(p1, 21, "鈴木二郎", 1, 3);
+        docfix::addRights(p1, "抵当権設定");
+        docfix::addRights(p1, "地上権");
+
+        const Document* doc = print(SheetVariant::OnSite, {Miyamae});
+        QVERIFY(doc);
+        QCOMPARE(ui::seam().previewLog.last().owner, &owner);
+        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_現地"));
+        QCOMPARE(CF地籍調査票_現地::instance().dataControl.recordSource,
+                 QString("SELECT * FROM 印刷用地籍調査票 ORDER BY 所在地前"));
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+
+        // The table itself is in numeric order with the names filled in.
+        const auto rows = MainConnection.query(
+            "SELECT 所在地前, 地目前, 地積前, 住所前, 名前前, 所在地後, 地目後, 地積後, 住所後, 名前後, 共有者数前, "
+            "共有者名前, 共有割合, その他の権利 FROM 印刷用地籍調査票");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0][0].toString(), QString("上野 字 宮前 9"));
+        QCOMPARE(rows[1][0].toString(), QString("上野 字 宮前 10"));
+        QCOMPARE(rows[1][1].toString(), QString("田"));
+        QCOMPARE(rows[1][2].toString(), QString("123.45"));
+        QCOMPARE(rows[1][3].toString(), QString("東町上野一番地"));
+        for (int c = 5; c <= 9; ++c) QCOMPARE(rows[1][c].toString(), QString(" "));
+        QCOMPARE(rows[1][10].toString(), QString("他 2名"));
+        QCOMPARE(rows[1][11].toString(), QString("佐藤一郎 （1/3）　　鈴木二郎 （1/3）　　"));
+        QCOMPARE(rows[1][12].toString(), QString("(1/3)"));
+        QCOMPARE(rows[1][13].toString(), QString("抵当権設定"));
+        QCOMPARE(rows[0][10].toString(), QString(""));  // no co-owners: empty, not the carried code
+        QCOMPARE(rows[0][11].toString(), QString(""));
+        QVERIFY(rows[0][12].isNull());
+        QVERIFY(rows[0][13].isNull());
+        QCOMPARE(rows[2][1].toString(), QString());  // no master: empty names
+        QVERIFY(rows[2][4].isNull());
+
+        // The sheets print one a page in the text order of the location.
+        QCOMPARE(doc->pageCount(), 3);
+        QCOMPARE(doc->text(0, "所在地前"), QString("上野 字 宮前 10"));
+        QCOMPARE(doc->text(1, "所在地前"), QString("上野 字 宮前 11"));
+        QCOMPARE(doc->text(2, "所在地前"), QString("上野 字 宮前 9"));
+        QCOMPARE(doc->text(0, "名前前"), QString("山田太郎"));
+        QCOMPARE(doc->text(0, "共有割合"), QString("(1/3)"));
+        QCOMPARE(doc->text(0, "共有者数前"), QString("他 2名"));
+        QCOMPARE(doc->text(0, "その他の権利"), QString("抵当権設定"));
+        QCOMPARE(doc->text(2, "共有者数前"), QString());
+        QCOMPARE(doc->text(0, "Label1"), QString("地籍調査票（現地調査用）"));
+        QCOMPARE(CF地籍調査票_現地::instance().control("地積前").style.align, report::HAlign::Right);
+        docfix::exportForLook(*doc, "survey_sheet_onsite");
+        Q_UNUSED(p2);
+    }
+
+    void ownersWishSheetSharesTheTable() {
+        docfix::addParcel("1");
+        const Document* doc = print(SheetVariant::OwnersWish, {Miyamae});
+        QVERIFY(doc);
+        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_希望"));
+        QCOMPARE(doc->text(0, "Label1"), QString("地籍調査票（所有者希望調査用）"));
+        QCOMPARE(CF地籍調査票_希望::instance().control("地積前").style.align, report::HAlign::Center);
+        docfix::exportForLook(*doc, "survey_sheet_wish");
+    }
+
+    // A 小字 chosen with nothing in it: the warning, and no empty preview.
+    void emptySelectionWarnsWithoutPreview() {
+        docfix::addParcel("*");
+        QVERIFY(!print(SheetVariant::OnSite, {Miyamae}));
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QCOMPARE(ui::seam().msgLog[0].text, QString("印刷する条件が選択されていません"));
+        QCOMPARE(ui::seam().msgLog[0].title, QString("地籍調査票印刷"));
+        QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
+
+    // One sheet per after parcel whose area has been entered, each with the
+    // co-owners, share and rights of its before parcel.
+    void dataOutputSheetPerAfterParcel() {
+        const qint64 a = docfix::addParcel("5");
+        docfix::addAfter(a, "5-1", "120.5", 8);
+        docfix::addAfter(a, "5-2", "0");
+        docfix::addAfter(a, "5-3", "30");
+        const qint64 b = docfix::addParcel("6");
+        docfix::addAfter(b, "6", "0");
+        docfix::addParcel("7");
+        docfix::addCoOwner(a, 30, "佐藤一郎", 1, 3);
+        docfix::addCoOwner(a, 20, "鈴木二郎", 1, 3);
+        docfix::addRights(a, "抵当権設定");
+
+        const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
+        QVERIFY(doc);
+        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_出力"));
+        QCOMPARE(CF地籍調査票_出力::instance().dataControl.recordSource, QString("印刷用地籍調査票2"));
+        QCOMPARE(doc->pageCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            QCOMPARE(doc->text(p, "Field1"), QString("上野 字 宮前 5"));
+            QCOMPARE(doc->text(p, "LbKyoC"), QString("他2名"));
+            QCOMPARE(doc->text(p, "Field15"), QString("(1/3)"));
+            QCOMPARE(doc->text(p, "Field13"), QString("抵当権設定"));
+            QCOMPARE(doc->text(p, "LbKyoN"), QString("そ　の　他　の　登　記"));
+        }
+        QCOMPARE(doc->text(0, "所在地後"), QString("上野 字 宮前 5-1"));
+        QCOMPARE(doc->text(0, "地積後"), QString("120.5"));
+        QCOMPARE(doc->text(0, "地目後"), QString("畑"));
+        QCOMPARE(doc->text(0, "名前後"), QString(" 川口花子 "));
+        QCOMPARE(doc->text(1, "所在地後"), QString("上野 字 宮前 5-3"));
+        QCOMPARE(LocationCount, 3L);
+        QCOMPARE(LookUpLocation("上野 字 宮前 6"), b);
+        docfix::exportForLook(*doc, "survey_sheet_data");
+
+        // A parcel without co-owners or rights prints the three empty.
+        MainConnection.execute("DELETE FROM 共有者調査前");
+        MainConnection.execute("UPDATE その他権利調査前 SET 権利 = ''");
+        doc = print(SheetVariant::DataOutput, {Miyamae});
+        QVERIFY(doc);
+        QCOMPARE(doc->text(0, "LbKyoC"), QString());
+        QCOMPARE(doc->text(0, "Field15"), QString());
+        QCOMPARE(doc->text(0, "Field13"), QString());
+    }
+
+    void dataOutputWarnings_data() {
+        QTest::addColumn<bool>("withAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no after parcel") << false << "調査後のデータが入力されていません";
+        QTest::newRow("every area 0") << true << "印刷するデータがありません\n入力されたデータの状態を確認してください";
+    }
+    void dataOutputWarnings() {
+        QFETCH(bool, withAfter);
+        QFETCH(QString, message);
+        const qint64 a = docfix::addParcel("5");
+        if (withAfter) docfix::addAfter(a, "5", "0");
+        QVERIFY(!print(SheetVariant::DataOutput, {Miyamae}));
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QCOMPARE(ui::seam().msgLog[0].text, message);
+        QCOMPARE(ui::seam().msgLog[0].title, QString("地籍調査票印刷"));
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
+
+    // Equal location texts: both sheets show the parcel listed first.
+    void equalLocationsShowTheFirstParcel() {
+        const qint64 a = docfix::addParcel("5", "1", 7);
+        const qint64 b = docfix::addParcel("5", "1", 8);
+        docfix::addAfter(a, "5", "10");
+        docfix::addAfter(b, "5", "20");
+        docfix::addRights(a, "甲");
+        docfix::addRights(b, "乙");
+        const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
+        QVERIFY(doc);
+        for (int p = 0; p < doc->pageCount(); ++p) QCOMPARE(doc->text(p, "Field13"), QString("甲"));
+    }
+};
+
+QTEST_MAIN(TestSurveySheets)
+#include "test_surveysheets.moc"

@@ -1,0 +1,90 @@
+// Every listing document for a small area: its texts fit their boxes and it
+// can be written to PDF. KOLVANE_PDF_DIR keeps the files for a look.
+#include <QtTest>
+
+#include "listings/CoOwnerList.h"
+#include "listings/ListingData.h"
+#include "listings/OtherRights.h"
+#include "listings/OwnerAddressWindow.h"
+#include "listings/OwnerLedger.h"
+#include "listings/Register.h"
+#include "platform/report/Render.h"
+#include "support/Fixture.h"
+
+using namespace data;
+
+class TestListingPages : public QObject {
+    Q_OBJECT
+    std::unique_ptr<fixture::StartedDb> db;
+    QTemporaryDir tmp;
+
+    QString outDir() const {
+        const QString d = qEnvironmentVariable("KOLVANE_PDF_DIR");
+        return d.isEmpty() ? tmp.path() : d;
+    }
+
+    void check(const QString& file) {
+        const report::Document& doc = lastDocument();
+        for (int page = 0; page < doc.pageCount(); ++page)
+            for (const report::Primitive& p : doc.primitives(page))
+                if (p.kind == report::PrimitiveKind::Text)
+                    QVERIFY2(!p.clipped, qPrintable(QString("%1 page %2: %3 \"%4\"").arg(file).arg(page + 1).arg(p.name, p.text)));
+        QVERIFY(report::exportPdf(doc, outDir() + "/" + file));
+    }
+
+private slots:
+    void initTestCase() {
+        db = freshArea();
+        MakerImprint = QStringLiteral("北辺測量");
+        owner(1, "山田太郎", "ﾔﾏﾀﾞﾀﾛｳ", "北辺県南郡東町大字上野123番地の4", 1);
+        owner(2, "佐藤花子", "ｻﾄｳﾊﾅｺ", "北辺県南郡東町大字下野45番地", 2);
+        owner(3, "鈴木一郎", "ｽｽﾞｷｲﾁﾛｳ", "東京都千代田区丸の内一丁目1番1号");
+        const qint64 a = before({Miyamae, "10", 1, "300.5", "有り"});
+        after(a, {Miyamae, "10-1", 1, "150.25"}, "①10番から分筆 令和2年4月1日", 1, "12");
+        after(a, {Miyamae, "10-2", 2, "150.25"}, "①10番から分筆 令和2年4月1日", 1, "12");
+        const qint64 b = before({Miyamae, "11", 1, "55", "1", "02"});
+        after(b, {Miyamae, "12"}, "③12番に合筆 令和2年4月1日", 2, "12");
+        const qint64 c = before({Miyamae, "12", 1, "120.33", {}, "02"});
+        after(c, {Miyamae, "12", 1, "175.33", {}, "02"}, "③11番を合筆 令和2年4月1日", 2, "13");
+        const qint64 star = before({Miyamae, "*", 1, ""});
+        after(star, {Miyamae, "20", 3, "33.3"}, "新規登録", QVariant(), "13");
+        coOwner(a, 1, "山田太郎", 1, 2, "持分登記済");
+        coOwner(a, 2, "佐藤花子", 1, 2);
+        coOwner(c, 3, "鈴木一郎", 2, 3);
+        MainConnection.execute("INSERT INTO その他権利調査前 (CODE, 権利) VALUES (?, ?)",
+                               {a, "抵当権設定 平成12年4月1日受付第1234号\n債権額 金500万円\n抵当権者 株式会社北辺銀行"});
+    }
+    void cleanupTestCase() { db.reset(); }
+
+    void coOwnerList() {
+        listings::PrintCoOwnerList(Area, {Miyamae}, nullptr);
+        check("coowners.pdf");
+    }
+    void ownerLedger() {
+        listings::PrintOwnerLedger(Area, {Miyamae}, nullptr);
+        check("ownerledger.pdf");
+    }
+    void otherRights() {
+        listings::PrintOtherRights(Area, {Miyamae}, nullptr);
+        check("otherrights.pdf");
+    }
+    void registerByLot() {
+        listings::PrintRegister(Area, {Miyamae}, 0, nullptr);
+        check("register.pdf");
+    }
+    void registerByReason() {
+        listings::PrintRegister(Area, {Miyamae}, 1, nullptr);
+        check("register2.pdf");
+    }
+    void addressBook() {
+        CE土地所有者一覧& w = CE土地所有者一覧::instance();
+        w.load();
+        w.TbChik->setText("16");
+        w.CmdPri_Click();
+        check("addressbook.pdf");
+        w.unload();
+    }
+};
+
+QTEST_MAIN(TestListingPages)
+#include "test_listingpages.moc"
