@@ -123,7 +123,8 @@ private slots:
         bool shownModal = false;
         QTimer::singleShot(0, [&] {
             EditKyoU& e = EditKyoU::instance();
-            shownModal = e.isVisible() && QApplication::activeModalWidget() == &e;
+            shownModal = e.isVisible() && QApplication::activeModalWidget() == &e &&
+                         e.ParcelCodeText == QString::number(code2) && e.SurveyMode == "G";
             e.unload();
         });
         m->CmdKyoU_Click();
