@@ -382,6 +382,14 @@ private slots:
         QCOMPARE(w->TbChiN2->text(), QString("2-2"));
         QCOMPARE(w->TbGrp->text(), QString("2"));
         QCOMPARE(w->CbHen->Text(), "2" + kSp + "地目変更");
+        // Showing a sibling with another reason stores nothing on the others.
+        MainConnection.execute("UPDATE 筆属性調査後 SET 変更理由=1 WHERE CODE2=12");
+        w->CmdPre_Click();
+        w->CmdNext_Click();
+        w->CmdNext2_Click();
+        w->CmdNext2_Click();
+        QCOMPARE(w->CbHen->Text(), "1" + kSp + "分筆");
+        QCOMPARE(afterRows(2, "変更理由"), QVector<db::Row>({{2}, {2}, {1}}));
     }
 
     void newParcelModeStoresPlaceholderParcels() {
