@@ -1,0 +1,204 @@
+#include "witness/AreaLettersWindow.h"
+
+#include "app/Guards.h"
+#include "app/MainF.h"
+#include "app/Module1.h"
+#include "parcels/ReportLaunch.h"
+#include "platform/ui/Ui.h"
+#include "selection/ErrorReport.h"
+#include "witness/LetterData.h"
+#include "witness/LetterReport.h"
+#include "witness/PhraseEditor.h"
+
+using witness::textOf;
+
+namespace {
+
+const QString Caption = QStringLiteral("現地立会依頼書(地域単位）");
+
+const QString ParcelsSql = QStringLiteral(
+    "SELECT 筆属性調査前.*, 所有者マスタ.名前, 所有者マスタ.住所 FROM 筆属性調査前 "
+    "INNER JOIN 所有者マスタ ON 所有者マスタ.CODE = 筆属性調査前.所有者 "
+    "WHERE 筆属性調査前.都道府県 = ? AND 筆属性調査前.市・郡 = ? AND 筆属性調査前.町・村 = ? "
+    "AND 筆属性調査前.大字 = ? AND 筆属性調査前.小字 = ?");
+
+const QString SortedWorkTable = QStringLiteral(
+    "SELECT * From 現地立会地番List ORDER BY 現地立会地番List.登記名義人, 現地立会地番List.地番");
+
+// What the loading reads first without looking: an empty list is a failure.
+void requireRows(int count, const QString& what) {
+    if (count == 0) throw db::DbError(db::ErrNoCurrentRow, what + QStringLiteral("がありません"));
+}
+
+}  // namespace
+
+CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui::Form(nullptr), selection::AreaLettersPanel(this) {
+    using namespace witness;
+    setWindowTitle(Caption);
+    setTwipsSize(6555, 7635);
+    Picture1 = addTitleBand(this, Caption, 6555, 495);
+    Picture1->lower();
+
+    addLabel(this, QStringLiteral("依頼人"), 30, 5445, 1110, 330, Qt::AlignRight);
+    TbIr = addBox(this, 1200, 5445, 5265);
+    addLabel(this, QStringLiteral("使用定形文"), 30, 5820, 1110, 330, Qt::AlignRight);
+    CbTeiKei = new ui::ComboList(this);
+    CbTeiKei->setGeometry(ui::tw(1200), ui::tw(5820), ui::tw(4035), ui::tw(330));
+    CbTeiKei->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75));
+    CmdYpsiki = addButton(this, QStringLiteral("確認"), 5325, 5820, 1140, 330, true);
+    addLabel(this, QStringLiteral("問い合わせ先"), 90, 6225, 1500, 255);
+    addLabel(this, QStringLiteral("実施主体"), 30, 6480, 1110, 330, Qt::AlignRight);
+    TbSyutai = addBox(this, 1200, 6480, 5265);
+    addLabel(this, QStringLiteral("実施機関"), 30, 6825, 1110, 330, Qt::AlignRight);
+    TbKikan = addBox(this, 1200, 6825, 5265);
+    for (QLineEdit* b : {TbSyutai, TbKikan}) b->setMaxLength(150);
+
+    CmdPri = addButton(this, QStringLiteral("印刷"), 4050, 7200, 1140, 405);
+    CmdEnd = addButton(this, QStringLiteral("終了"), 5325, 7200, 1140, 405);
+    CmdZCls->move(ui::tw(285), ui::tw(7200));
+
+    connect(CmdYpsiki, &QPushButton::clicked, this,
+            [this] { selection::runArmed(this, {true, true}, [this] { CmdYpsiki_Click(); }); });
+    connect(CmdPri, &QPushButton::clicked, this, [this] { CmdPri_Click(); });
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
+    centreOnScreen();
+}
+
+void CE地域単位現地立会依頼書::OpenL() {
+    if (!TableHasRows(QStringLiteral("筆属性調査前"))) {
+        ui::MsgBox(QStringLiteral("筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
+        ui::setMousePointer(ui::Pointer::Default);
+        return;
+    }
+    showModal(&MainF::instance());
+}
+
+// ---------------------------------------------------------------- loading
+
+void CE地域単位現地立会依頼書::Form_Load() {
+    // Closing unloaded the controls: they start again as designed.
+    resetPanelControls();
+    for (QLineEdit* b : {TbIr, TbSyutai, TbKikan}) b->clear();
+    CbTeiKei->Clear();
+    SettingsRow.close();
+    LetterRow.close();
+    selection::runArmed(this, {true, true}, [this] { loadSteps(); });
+}
+
+void CE地域単位現地立会依頼書::loadSteps() {
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    FillCbT();
+    requireRows(CbT->count(), QStringLiteral("都道府県"));
+    witness::OpenSettingsRow(SettingsRow);
+    SettingsRow.moveFirst();
+    // Each level: nothing remembered chooses the first item (a failure when
+    // the list is empty); a code no longer listed chooses nothing.
+    const char* columns[3] = {"A", "B", "C"};
+    selection::AreaCombo* combos[3] = {CbT, CbS, CbC};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant v = SettingsRow.value(QString::fromLatin1(columns[i]));
+        if (witness::meansNone(v)) {
+            requireRows(combos[i]->count(), QStringLiteral("選択できる地域"));
+            combos[i]->SetListIndex(0);
+        } else {
+            const int at = combos[i]->IndexOfCode(v.toLongLong());
+            if (at >= 0) combos[i]->SetListIndex(at);
+        }
+    }
+    witness::OpenLetterInputs(LetterRow);
+    TbIr->setText(textOf(LetterRow.value(QStringLiteral("依頼人"))));
+    TbSyutai->setText(textOf(LetterRow.value(QStringLiteral("実施主体"))));
+    TbKikan->setText(textOf(LetterRow.value(QStringLiteral("実施機関"))));
+    witness::FillPhraseList(*CbTeiKei);
+    requireRows(CbTeiKei->ListCount(), QStringLiteral("定形文"));
+    const int set = CbTeiKei->findData(LetterRow.value(QStringLiteral("定形文番号")));
+    if (set >= 0) CbTeiKei->setListIndex(set);
+    ui::setMousePointer(ui::Pointer::Default);
+}
+
+void CE地域単位現地立会依頼書::Form_Unload() {
+    LetterRow.close();
+    SettingsRow.close();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void CE地域単位現地立会依頼書::CmdYpsiki_Click() {
+    if (CbTeiKei->ListIndex() < 0) return;
+    qint64 TNo = CbTeiKei->selectedData().toLongLong();
+    現地立会定形文::instance().OpenL(TNo);
+}
+
+void CE地域単位現地立会依頼書::CmdEnd_Click() {
+    LetterRow.close();
+    unload();
+}
+
+QVector<QPair<int, int>> CE地域単位現地立会依頼書::TickedKoaza() const {
+    QVector<QPair<int, int>> pairs;
+    int row = 0;  // the next row of Lv2
+    for (int o = 0; o < Lv->count(); ++o) {
+        if (!Lv->isChecked(o)) continue;
+        const qint32 oaza = Lv->text(o).toInt();
+        for (int i = 1, end = KoazaEntries.runEnd(); i < end && row < Lv2->count(); ++i) {
+            const selection::KoazaEntry& k = KoazaEntries[i];
+            if (k.OazaCode != oaza || Lv2->text(row).toInt() != k.KoazaCode) continue;
+            if (Lv2->isChecked(row)) pairs.append({o, row});
+            ++row;
+        }
+    }
+    return pairs;
+}
+
+// ---------------------------------------------------------------- print
+
+void CE地域単位現地立会依頼書::CmdPri_Click() {
+    selection::runArmed(this, {true, true}, [this] { printSteps(); });
+    ui::setMousePointer(ui::Pointer::Default);
+}
+
+void CE地域単位現地立会依頼書::printSteps() {
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    GuardedTransaction([] { MainConnection.execute(witness::EmptyWorkTableSql); });
+    db::Recordset coOwners(MainConnection, witness::CoOwnerQuerySql);
+    db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+    const selection::ChosenArea area = chosenArea();
+    bool added = false;
+    for (const auto& [o, k] : TickedKoaza()) {
+        const qint64 oaza = Lv->text(o).toLongLong();
+        const QString location = Lv->subText(o, 1) + QStringLiteral(" 字 ") + Lv2->subText(k, 1);
+        db::Recordset rs(MainConnection, ParcelsSql, db::LockType::ReadOnly,
+                         {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 parcel = rs.value(QStringLiteral("CODE")).toLongLong();
+            witness::AddLetterPages(work, coOwners, parcel,
+                                    {o + 1, location, textOf(rs.value(QStringLiteral("地番"))),
+                                     textOf(rs.value(QStringLiteral("名前"))),
+                                     textOf(rs.value(QStringLiteral("住所"))), oaza});
+            added = true;
+        }
+    }
+    coOwners.close();
+    work.close();
+    if (!added) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, windowTitle());
+        return;
+    }
+
+    GuardedTransaction([this] {
+        LetterRow.moveFirst();
+        LetterRow.setValue(QStringLiteral("依頼人"), TbIr->text());
+        LetterRow.setValue(QStringLiteral("実施主体"), TbSyutai->text());
+        LetterRow.setValue(QStringLiteral("実施機関"), TbKikan->text());
+        LetterRow.setValue(QStringLiteral("定形文番号"),
+                           CbTeiKei->ListIndex() < 0 ? QVariant(-1) : CbTeiKei->selectedData());
+        LetterRow.update();
+    });
+    witness::SaveArea(SettingsRow, area.T, area.S, area.C);
+    const ReportTexts texts =
+        witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
+                             {TbIr->text(), TbSyutai->text(), TbKikan->text()}, QDate::currentDate());
+    ui::setMousePointer(ui::Pointer::Default);
+    ShowReportPreview(CF地域単位現地立会依頼書::instance(), SortedWorkTable, this, texts);
+}

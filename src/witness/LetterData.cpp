@@ -1,0 +1,119 @@
+#include "witness/LetterData.h"
+
+#include "app/Module1.h"
+
+#include "witness/LetterReport.h"
+
+namespace witness {
+
+const QString EmptyWorkTableSql = QStringLiteral("DELETE * FROM 現地立会地番List");
+
+const QString CoOwnerQuerySql = QStringLiteral(
+    "SELECT 共有者調査前.CODE, 共有者調査前.共有者CD, 共有者調査前.共有者名, 所有者マスタ.住所, "
+    "共有者調査前.持分分子, 共有者調査前.持分分母 "
+    "FROM 共有者調査前 INNER JOIN 所有者マスタ ON 共有者調査前.共有者CD = 所有者マスタ.CODE");
+
+namespace {
+const QString SettingsSql = QStringLiteral("SELECT * FROM 初期設定 WHERE Name=?");
+const QString SettingsName = QStringLiteral("現地立会");
+}  // namespace
+
+QString textOf(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
+
+bool meansNone(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return true;
+    const QString s = v.toString().trimmed();
+    return s.isEmpty() || s == QLatin1String("-1");
+}
+
+void OpenSettingsRow(db::Recordset& row) {
+    row.open(MainConnection, SettingsSql, db::LockType::Optimistic, {SettingsName});
+    if (row.recordCount() > 0) return;
+    GuardedTransaction([&] {
+        row.addNew();
+        row.setValue(QStringLiteral("Name"), SettingsName);
+        for (const char* c : {"A", "B", "C", "D", "E"}) row.setValue(QString::fromLatin1(c), -1);
+        row.update();
+    });
+    row.requery();
+}
+
+void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C) {
+    GuardedTransaction([&] {
+        row.moveFirst();
+        row.setValue(QStringLiteral("A"), A);
+        row.setValue(QStringLiteral("B"), B);
+        row.setValue(QStringLiteral("C"), C);
+        row.update();
+    });
+}
+
+void OpenLetterInputs(db::Recordset& inputs) {
+    inputs.open(MainConnection, QStringLiteral("現地立会依頼書"));
+    if (inputs.recordCount() > 0) {
+        inputs.moveFirst();
+        return;
+    }
+    inputs.addNew();
+    inputs.setValue(QStringLiteral("人CD"), 0);
+    inputs.update();
+    inputs.requery();
+    inputs.moveFirst();
+}
+
+void FillPhraseList(ui::ComboList& list) {
+    const auto rows =
+        MainConnection.query(QStringLiteral("SELECT Ano, 名称 FROM 現地立会依頼書定形文 ORDER BY Ano"));
+    for (const auto& r : rows) list.AddItem(textOf(r[1]), r[0]);
+}
+
+void AddLetterPages(db::Recordset& work, db::Recordset& coOwners, qint64 parcel, const OwnerPage& owner) {
+    auto addRow = [&](const QString& name, const QString& address, const QVariant& remark) {
+        work.addNew();
+        work.setValue(QStringLiteral("CODE"), owner.code);
+        work.setValue(QStringLiteral("対象土地の所在"), owner.location);
+        work.setValue(QStringLiteral("地番"), owner.lot);
+        work.setValue(QStringLiteral("登記名義人"), name);
+        if (remark.isValid()) work.setValue(QStringLiteral("備考"), remark);
+        work.setValue(QStringLiteral("所有者住所"), address);
+        work.setValue(QStringLiteral("土地CODE"), owner.landCode);
+        work.setValue(QStringLiteral("所有者氏名"), name + QStringLiteral("  様"));
+        work.update();
+    };
+    GuardedTransaction([&] { addRow(owner.name, owner.address, QVariant()); });
+    coOwners.setFilter(QStringLiteral("CODE=%1").arg(parcel));
+    const int n = coOwners.recordCount();
+    if (n >= 1) {
+        const QString remark = QStringLiteral("共有者 %1名").arg(n);
+        GuardedTransaction([&] {
+            work.setValue(QStringLiteral("備考"), remark);
+            work.update();
+        });
+        GuardedTransaction([&] {
+            for (coOwners.moveFirst(); !coOwners.eof(); coOwners.moveNext())
+                addRow(textOf(coOwners.value(QStringLiteral("共有者名"))),
+                       textOf(coOwners.value(QStringLiteral("住所"))), remark);
+        });
+    }
+    coOwners.setFilter(QString());
+}
+
+ReportTexts LetterTexts(const QVariant& ano, const LetterInputs& in, const QDate& today) {
+    db::Recordset set(MainConnection, QStringLiteral("SELECT * FROM 現地立会依頼書定形文 WHERE Ano=?"),
+                      db::LockType::ReadOnly, {ano});
+    if (set.eof())
+        throw db::DbError(db::ErrNoCurrentRow, QStringLiteral("使用定形文が登録されていません"));
+    auto col = [&](const char* name) { return textOf(set.value(QString::fromUtf8(name))); };
+    return {{QStringLiteral("HIDUKE"), EraDate(today)},
+            {QStringLiteral("IRAI"), in.requester},
+            {QStringLiteral("AISATU"), col("定形文")},
+            {QStringLiteral("A1"), col("1A")},
+            {QStringLiteral("B1"), col("1B")},
+            {QStringLiteral("C1"), col("1C")},
+            {QStringLiteral("D1"), col("1D")},
+            {QStringLiteral("A2"), col("2A")},
+            {QStringLiteral("A3"), in.body},
+            {QStringLiteral("B3"), in.agency}};
+}
+
+}  // namespace witness

@@ -1,0 +1,68 @@
+#pragma once
+// What the two witness-letter windows share: the settings row "現地立会", the
+// one-row table 現地立会依頼書 of the letter's inputs, the phrase sets, and
+// the work table 現地立会地番List with one row per letter page.
+
+#include "parcels/ReportLaunch.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboList.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+
+namespace witness {
+
+// Emptying the work table before every print.
+extern const QString EmptyWorkTableSql;
+// Co-owners with an owner row: the parcel's CODE, 共有者CD, 共有者名, the
+// co-owner's 住所 and share; no order. Narrowed per parcel by a filter.
+extern const QString CoOwnerQuerySql;
+
+// Opens the settings row "現地立会" (kept open while a window is shown).
+// The delivered database holds it; should it be missing it is added with
+// nothing remembered, so the window can save its area.
+void OpenSettingsRow(db::Recordset& row);
+// Writes A, B, C (each a code, or -1 for a level without a choice) in one
+// transaction.
+void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
+
+// Opens 現地立会依頼書 whole; when it has no row one is added with 人CD 0
+// and the table read again.
+void OpenLetterInputs(db::Recordset& inputs);
+
+// A column's text, "" for no value.
+QString textOf(const QVariant& v);
+// A remembered code that means "nothing chosen": -1 or no value.
+bool meansNone(const QVariant& v);
+
+// Fills a phrase list with every set in Ano order: text 名称, data Ano.
+void FillPhraseList(ui::ComboList& list);
+
+// One letter page to the owner of a parcel and one to each co-owner.
+struct OwnerPage {
+    QVariant code;        // the list position the print writes into CODE
+    QString location;     // 対象土地の所在
+    QString lot;          // 地番
+    QString name;         // 登記名義人
+    QString address;      // 所有者住所
+    QVariant landCode;    // 土地CODE
+};
+// Adds the owner's row, then (when the parcel has co-owners) writes the
+// co-owner remark into it and adds the co-owners' rows, each step in its
+// transaction. `coOwners` is the open co-owner query; `parcel` the
+// parcel's 筆属性調査前.CODE.
+void AddLetterPages(db::Recordset& work, db::Recordset& coOwners, qint64 parcel, const OwnerPage& owner);
+
+// The texts that are the same on every page of a letter print.
+struct LetterInputs {
+    QString requester;    // 依頼人
+    QString body;         // 実施主体
+    QString agency;       // 実施機関
+};
+// Reads the phrase set with this Ano and returns the layout's texts; a
+// number that matches no set is a failure (db::DbError).
+ReportTexts LetterTexts(const QVariant& ano, const LetterInputs& in, const QDate& today);
+
+}  // namespace witness
