@@ -1,9 +1,156 @@
 #pragma once
-#include "app/ShellForm.h"
+// The after-survey entry: the upper pane shows one before-survey parcel of a
+// chosen 小字 (paged through), the lower pane one of its after-survey parcels
+// (paged through in creation order) for editing. A parcel the survey found
+// without a registered predecessor is stored under a placeholder
+// before-survey parcel whose 地番 is "*".
 
-class MstEdit5 : public ShellForm {
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+namespace ui {
+class ComboList;
+}
+
+namespace parcels {
+
+// A text box with the tag, the key and the focus events the window's
+// handlers use. KeyPress gets the key code (13 for Enter) and swallows the
+// key by setting it to 0.
+class TextBox : public QLineEdit {
 public:
-    MstEdit5() : ShellForm(QStringLiteral("調査後筆属性入力")) {}
-    KOLVANE_FORM_INSTANCE(MstEdit5)
-    void OpenL() { showModeless(); }
+    explicit TextBox(QWidget* parent = nullptr);
+    QString Tag;
+    std::function<void(int& keyAscii)> KeyPress;
+    std::function<void()> GotFocus;
+    // Grey (&H00C0C0C0) or the usual window colour behind the text.
+    void setGreyBack(bool grey);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+}  // namespace parcels
+
+class MstEdit5 : public ui::Form {
+public:
+    static MstEdit5& instance();
+
+    // Prepares the window (lists, remembered area, first parcel) and shows it
+    // modeless; an open window is brought to the front.
+    void OpenL();
+
+    // ---- before pane ----
+    QGroupBox* Frame1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
+    ui::ComboList *CbT = nullptr, *CbS = nullptr, *CbC = nullptr, *CbO = nullptr, *CbK = nullptr;
+    QLabel *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+           *Label11 = nullptr;
+    parcels::TextBox *TbChiN = nullptr, *TbChim = nullptr, *TbChiS = nullptr, *TbKyoU = nullptr,
+                     *TbSyoU = nullptr, *TbSyoK = nullptr;
+    QPushButton *CmdMKyoU = nullptr, *CmdPre = nullptr, *CmdNext = nullptr;
+    QFrame* PicCh = nullptr;
+    QCheckBox* ChMNo = nullptr;
+
+    // ---- after pane ----
+    QGroupBox* FrG = nullptr;
+    QLabel *Label12 = nullptr, *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
+           *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr, *Label20 = nullptr, *Label21 = nullptr,
+           *Label22 = nullptr, *Label23 = nullptr, *Label24 = nullptr, *Label25 = nullptr;
+    ui::ComboList *CbHen = nullptr, *CbT2 = nullptr, *CbS2 = nullptr, *CbC2 = nullptr, *CbO2 = nullptr,
+                  *CbK2 = nullptr, *CbChiM = nullptr, *CbSyoK = nullptr;
+    parcels::TextBox *TbGenin = nullptr, *TbZNo = nullptr, *TbChiN2 = nullptr, *TbChiS2 = nullptr,
+                     *TbSyoU2 = nullptr, *TbGrp = nullptr, *TbGcnt = nullptr;
+    QPushButton *CmdKyoU = nullptr, *CmdSyoU2 = nullptr, *CmdPre2 = nullptr, *CmdNext2 = nullptr,
+                *CmdUd = nullptr;
+    QFrame* Line1 = nullptr;
+
+    QPushButton* CmdEnd = nullptr;
+
+    // ---- handlers ----
+    void CbT_Click();
+    void CbS_Click();
+    void CbC_Click();
+    void CbO_Click();
+    void CbK_Click();
+    void CbT2_Click();
+    void CbS2_Click();
+    void CbC2_Click();
+    void CbO2_Click();
+    void CbHen_Click();
+    void CmdNext_Click();
+    void CmdPre_Click();
+    void CmdNext2_Click();
+    void CmdPre2_Click();
+    void CmdUd_Click();
+    void TbGcnt_GotFocus();
+    void TbGcnt_KeyPress(int& keyAscii);
+    void TbChiS2_KeyPress(int& keyAscii);
+    void ChMNo_Click();
+    void CmdSyoU2_Click();
+    void CmdKyoU_Click();
+    void CmdMKyoU_Click();
+    void CmdEnd_Click();
+
+    // ---- steps ----
+    void ShowBeforeParcel();
+    void LoadAfterParcels();
+    void ShowAfterParcel();
+    void ClearBeforePane();
+    void ClearAfterPane();
+    void ApplyPlaceholderState();
+
+    // ---- members ----
+    db::Recordset BeforeParcels;
+    int BeforePosition = 0;
+    int BeforeCount = 0;
+    db::Recordset AfterParcels;
+    int AfterPosition = 0;
+    int AfterCount = 0;
+    db::Recordset SettingsRow;
+    bool IsLoading = false;
+    bool IsPaging = false;
+    struct SavedPane {
+        QString texts[6];
+        bool pre = false, next = false, mKyoU = false;
+    } SavedBeforePane;
+
+    // The user ticked "調査前地番無し" on an ordinary before parcel.
+    bool isNewParcelMode() const;
+
+protected:
+    void Form_QueryUnload(bool& cancel) override;
+    void closeRequested() override { CmdEnd_Click(); }
+
+private:
+    MstEdit5();
+    void resetForOpening();
+    void fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn);
+    void cascadeBefore(int level);
+    void cascadeAfter(int level);
+    void selectByData(ui::ComboList* cb, const QVariant& data);
+    void moveAfterTo(int position);
+    void setAfterArrows();
+    void writePane(const QVariant& beforeCode);
+    void addAfterCopies(int count, int afterCount);
+    void deleteNewestAfterParcel();
+    void setSiblingCount(int n);
+    void saveNewParcel();
+    void reportError(const QString& description);
+    void guarded(const std::function<void()>& body);
+    QVariantList beforeCodes(int levels) const;
+    QVariantList afterCodes(int levels) const;
+    QList<parcels::TextBox*> beforeBoxes() const;
+    // Rows of AfterParcels belong to this before parcel (the anchor's own
+    // siblings, not the placeholder's after parcel just stored).
+    QVariant AfterParcelsOf;
 };
