@@ -2,42 +2,20 @@
 
 namespace selection {
 
-QString codeNameText(qint64 code, const QString& name) {
-    return QString::number(code) + QChar(0x3000) + name;
-}
-
-AreaCombo::AreaCombo(QWidget* parent) : QComboBox(parent) {
-    setEditable(false);
-    setMaxVisibleItems(20);
-    // A user's pick, also of the item already chosen, runs Click.
-    connect(this, &QComboBox::activated, this, [this](int) { runClick(); });
-}
+AreaCombo::AreaCombo(QWidget* parent) : ui::ComboList(parent) { setMaxVisibleItems(20); }
 
 void AreaCombo::AddItem(qint64 code, const QString& name) {
-    const QSignalBlocker b(this);
-    addItem(codeNameText(code, name), QVariant::fromValue(code));
-    if (count() == 1) setCurrentIndex(-1);  // adding never chooses an item
+    ui::ComboList::AddItem(codeNameText(code, name), QVariant::fromValue(code));
 }
 
 qint64 AreaCombo::ItemData(int index) const { return itemData(index).toLongLong(); }
 
-void AreaCombo::SetListIndex(int index) {
-    {
-        const QSignalBlocker b(this);
-        setCurrentIndex(index >= 0 && index < count() ? index : -1);
-    }
-    runClick();
-}
+void AreaCombo::SetListIndex(int index) { setListIndex(index >= 0 && index < count() ? index : -1); }
 
 void AreaCombo::Clear() {
     const bool had = currentIndex() >= 0;
     ClearSilently();
-    if (had) runClick();
-}
-
-void AreaCombo::ClearSilently() {
-    const QSignalBlocker b(this);
-    clear();
+    if (had && Click) Click();
 }
 
 std::optional<qint64> AreaCombo::ChosenCode() const {
@@ -45,10 +23,6 @@ std::optional<qint64> AreaCombo::ChosenCode() const {
     return ItemData(currentIndex());
 }
 
-int AreaCombo::IndexOfCode(qint64 code) const {
-    for (int i = 0; i < count(); ++i)
-        if (ItemData(i) == code) return i;
-    return -1;
-}
+int AreaCombo::IndexOfCode(qint64 code) const { return findData(QVariant::fromValue(code)); }
 
 }  // namespace selection
