@@ -230,7 +230,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     });
 }
 
-DataGrid::~DataGrid() { disconnect(focusWatch_); }
+DataGrid::~DataGrid() {
+    disconnect(focusWatch_);
+    // The cell editor is a child and dies after this destructor: it must not
+    // call back into a grid that is already gone.
+    if (editorWatched_) {
+        editorWatched_->removeEventFilter(this);
+        disconnect(editorWatched_, nullptr, this, nullptr);
+        editorWatched_ = nullptr;
+    }
+}
 
 // ---- binding ----
 
