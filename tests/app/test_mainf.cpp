@@ -99,6 +99,89 @@ private slots:
         QVERIFY(ui::Form::loadedForms().isEmpty());
     }
 
+    // With the data every guard wants, each button opens its own window:
+    // the print windows modal over the menu, the editors and the small
+    // menus modeless (the master selection menu and the About box with no
+    // owner).
+    void everyButtonOpensItsWindow_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<bool>("ownedByMenu");
+        struct Row { const char* name; const char* title; bool modal; bool owned; };
+        const Row rows[] = {
+            {"CmdMstB", "マスタ選択", false, false},
+            {"CmdHituB", nullptr, false, false},
+            {"CmdM1Ran", nullptr, true, true},
+            {"CmdMstA", "変更理由マスタ", false, false},
+            {"CmdHituA", nullptr, false, false},
+            {"CmdFuda", nullptr, true, true},
+            {"CmdTuduri", nullptr, true, true},
+            {"CmdKyoU", nullptr, true, true},
+            {"CmdCyosaG", "地籍調査票　現地調査用", true, true},
+            {"CmdCyosaS", "地籍調査票　所有者希望調査用", true, true},
+            {"CmdCyosa", "地籍調査票", true, true},
+            {"CmdBoH", nullptr, true, true},
+            {"CmdCBo", nullptr, true, true},
+            {"CmdSyoUK", nullptr, true, true},
+            {"CmdGenchi", nullptr, true, true},
+            {"CmdTSyoU", nullptr, true, true},
+            {"CmdSyoUG", nullptr, true, true},
+            {"Command1", "Kolvaneのﾊﾞｰｼﾞｮﾝ情報", false, false},
+        };
+        int i = 0;
+        for (const Row& r : rows)
+            QTest::newRow(r.name) << i++ << (r.title ? QString(r.title) : QString()) << r.modal << r.owned;
+    }
+    void everyButtonOpensItsWindow() {
+        QFETCH(int, which);
+        QFETCH(QString, title);
+        QFETCH(bool, modal);
+        QFETCH(bool, ownedByMenu);
+        static const Handler handlers[] = {
+            &MainF::CmdMstB_Click,  &MainF::CmdHituB_Click,  &MainF::CmdM1Ran_Click, &MainF::CmdMstA_Click,
+            &MainF::CmdHituA_Click, &MainF::CmdFuda_Click,   &MainF::CmdTuduri_Click, &MainF::CmdKyoU_Click,
+            &MainF::CmdCyosaG_Click, &MainF::CmdCyosaS_Click, &MainF::CmdCyosa_Click, &MainF::CmdBoH_Click,
+            &MainF::CmdCBo_Click,   &MainF::CmdSyoUK_Click,  &MainF::CmdGenchi_Click, &MainF::CmdTSyoU_Click,
+            &MainF::CmdSyoUG_Click, &MainF::Command1_Click};
+        fixture::StartedDb db;
+        MainConnection.executeScript(
+            "INSERT INTO 都道府県マスタ (CODE,都道府県名) VALUES (1,'県');"
+            "INSERT INTO 市・郡マスタ (TCD,CODE,市・郡名) VALUES (1,1,'市');"
+            "INSERT INTO 町・村マスタ (TCD,SCD,CODE,町・村名) VALUES (1,1,1,'町');"
+            "INSERT INTO 大字マスタ (TCD,SCD,CCD,CODE,大字名) VALUES (1,1,1,1,'大字');"
+            "INSERT INTO 小字マスタ (TCD,SCD,CCD,OCD,CODE,小字名) VALUES (1,1,1,1,1,'小字');"
+            "INSERT INTO 所有形態マスタ (CODE,所有形態) VALUES (1,'単独');"
+            "INSERT INTO 地目マスタ (CODE,地目名,Nm) VALUES ('01','田',1);"
+            "INSERT INTO 所有者マスタ (CODE,名前) VALUES (1,'甲');"
+            "INSERT INTO 筆属性調査前 (CODE,都道府県,市・郡,町・村,大字,小字,地番,地目,地積,所有者,所有形態) "
+            "VALUES (1,1,1,1,1,1,'1','01','10',1,1);"
+            "INSERT INTO 筆属性調査後 (CODE,都道府県,市・郡,町・村,大字,小字,地番,地目,地積,所有者,所有形態,後筆数) "
+            "VALUES (1,1,1,1,1,1,'1','01','10',1,1,1);");
+        menu->load();
+        ui::Form* seen = nullptr;
+        bool seenModal = false;
+        QTimer::singleShot(0, [&] {
+            QList<ui::Form*> forms = ui::Form::loadedForms();
+            forms.removeAll(menu);
+            if (forms.isEmpty()) return;
+            seen = forms.last();
+            seenModal = seen->windowModality() != Qt::NonModal;
+            if (seenModal) seen->unload();
+        });
+        (menu->*handlers[which])();
+        QCoreApplication::processEvents();
+        QVERIFY2(ui::seam().msgLog.isEmpty(),
+                 qPrintable(ui::seam().msgLog.isEmpty() ? QString() : ui::seam().msgLog.first().text));
+        QVERIFY(seen);
+        QCOMPARE(seenModal, modal);
+        QCOMPARE(seen->parentWidget() == menu, ownedByMenu);
+        if (!title.isEmpty()) QCOMPARE(seen->windowTitle(), title);
+        for (ui::Form* f : ui::Form::loadedForms())
+            if (f != menu) f->unload();
+        QVERIFY(ui::Form::loadedForms().size() <= 1);
+    }
+
     void requireMastersJoinsTheEmptyOnes_data() {
         QTest::addColumn<QString>("fill");
         QTest::addColumn<QString>("text");
