@@ -65,12 +65,12 @@ frmAbout::frmAbout() {
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     Label4 = label(this, QStringLiteral("作成元"), 465, 990, 700, 285, f1125);
-    lblDescription = label(this, QStringLiteral("Kolvane 開発グループ"), 1110, 990, 4400, 285,
+    lblDescription = label(this, QStringLiteral("Kolvane 開発グループ"), 1290, 990, 4400, 285,
                            ui::windowsFont(kGothic, 11.25, true));
     QFont italic = f1125;
     italic.setItalic(true);
-    Label2 = label(this, QStringLiteral("Kolvane Project"), 1110, 1260, 4400, 285, italic);
-    Label3 = label(this, QStringLiteral("連絡先はホームページをご覧ください"), 1110, 1530, 4400, 285, f1125);
+    Label2 = label(this, QStringLiteral("Kolvane Project"), 1290, 1260, 4400, 285, italic);
+    Label3 = label(this, QStringLiteral("連絡先はホームページをご覧ください"), 1290, 1530, 4400, 285, f1125);
     Label5 = label(this,
                    QStringLiteral("このシステムは地籍調査の一筆地調査の事務用に配布しています。"
                                   "操作方法は配布物に添付の説明書をご覧ください。"),

@@ -38,6 +38,14 @@ private slots:
         QVERIFY(f.Text1->isReadOnly());
     }
 
+    // The maker's particulars stand beside their heading, not on it.
+    void makerLinesClearTheirHeading() {
+        frmAbout& f = frmAbout::instance();
+        f.showModeless();
+        const int headingEnd = f.Label4->x() + f.Label4->fontMetrics().horizontalAdvance(f.Label4->text());
+        for (QLabel* l : {f.lblDescription, f.Label2, f.Label3}) QVERIFY(headingEnd < l->x());
+    }
+
     void escAndEnterOpenTheHomePageAndKeepTheBox() {
         frmAbout& f = frmAbout::instance();
         f.showModeless();
