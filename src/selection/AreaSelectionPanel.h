@@ -141,7 +141,9 @@ public:
     void FillCbT();
     // Restores the remembered area: -1 or empty chooses the first item, a
     // code no longer listed leaves that level and those below unchosen.
-    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c);
+    // With `emptyLevelFails`, a -1 or empty value meeting an empty combo is
+    // a failure (db::DbError) instead of leaving that level unchosen.
+    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c, bool emptyLevelFails = false);
     ChosenArea chosenArea() const;
     void ResetSelectionLists();
     void EmptyKoazaList();
