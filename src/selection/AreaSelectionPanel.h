@@ -76,8 +76,9 @@ struct PanelRules {
     // Choosing a 都道府県 or 市・郡 also resets the lists (not so in the
     // co-owner list window, whose lists stay until a 町・村 is chosen).
     bool areaChoiceResets = true;
-    // Whether placeholder parcels (地番 "*") count for the lists in use: only
-    // where the window's print prints them.
+    // Whether placeholder parcels (地番 "*") count for the lists in use. The
+    // lists show every level a before-survey parcel uses; the print steps
+    // that leave placeholders out do so themselves.
     bool listPlaceholders = true;
 };
 

@@ -103,27 +103,27 @@ private slots:
     }
 
     void listsHoldTheLevelsInUse() {
-        // The co-owner list leaves placeholder parcels out of its lists.
+        // The lists hold every level a before-survey parcel uses, placeholder
+        // parcels included (20 has placeholders only; 30 has no parcel).
         CE共有者氏名表 coOwners;
         coOwners.load();
-        QCOMPARE(coOwners.CbT->count(), 1);  // 20 has placeholders only, 30 no parcel
+        QCOMPARE(coOwners.CbT->count(), 2);
         QCOMPARE(coOwners.CbT->itemText(0), QString("10　群馬県"));
         QCOMPARE(coOwners.CbT->ItemData(0), 10);
         QCOMPARE(lvRows(coOwners.Lv), QStringList({"1:本郷", "2:新田", "3:空地"}));
         // 大字 3 is listed without 小字; 小字 3 of 大字 2 has placeholders only.
-        QCOMPARE(koazaRun(coOwners.KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2"}));
+        QCOMPARE(koazaRun(coOwners.KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2", "2-3"}));
         QCOMPARE(coOwners.KoazaEntries[3].KoazaName, QString(""));
         QCOMPARE(coOwners.KoazaEntries[4].OazaName, QString("新田"));
         QCOMPARE(coOwners.OazaEntries[3].OazaName, QString("空地"));
         QVERIFY(coOwners.OazaEntries[4].isEndMarker());
-        QVERIFY(coOwners.KoazaEntries[6].isEndMarker());
+        QVERIFY(coOwners.KoazaEntries[7].isEndMarker());
         QVERIFY(coOwners.Lv->isEnabled());
         QCOMPARE(coOwners.Lv->backColor(), White);
         QCOMPARE(coOwners.Lv2->backColor(), G196);
         coOwners.unload();
 
-        // The register, the signs and the survey sheets list every level a
-        // before-survey parcel uses, placeholder parcels included.
+        // So do the register, the signs and the survey sheets.
         CE地籍簿 reg;
         CE一筆地調査標札 signs;
         CE地籍調査票 sheets;
