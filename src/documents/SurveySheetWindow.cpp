@@ -15,7 +15,7 @@ selection::WindowSpec sheetSpec() {
     s.settingsName = QStringLiteral("一筆地調査票札");
     s.loadRollsBack = false;
     s.warnTitle = QStringLiteral("地籍調査票印刷");
-    s.rules = {selection::PanelFlavor::PrintWindows, true, false};
+    s.rules = {selection::PanelFlavor::PrintWindows, true, true};
     s.layout.lv2Left = 3195;
     s.priLeft = 3660;
     s.endLeft = 4875;

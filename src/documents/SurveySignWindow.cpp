@@ -11,7 +11,7 @@ selection::WindowSpec signSpec() {
     s.height = 6165;
     s.settingsName = QStringLiteral("一筆地調査票札");
     s.warnTitle = QStringLiteral("一筆地調査標札印刷");
-    s.rules = {selection::PanelFlavor::PrintWindows, true, false};
+    s.rules = {selection::PanelFlavor::PrintWindows, true, true};
     return s;
 }
 }  // namespace

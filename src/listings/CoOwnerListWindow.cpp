@@ -11,7 +11,7 @@ selection::WindowSpec coOwnerSpec() {
     s.endClearsOtherColumns = true;
     s.warnTitle = QStringLiteral("共有地氏名表印刷");
     // Choosing a 都道府県 or 市・郡 leaves the lists until a 町・村 is chosen.
-    s.rules = {selection::PanelFlavor::PrintWindows, false, false};
+    s.rules = {selection::PanelFlavor::PrintWindows, false, true};
     s.layout.comboLeft = 1710;
     s.layout.choLeft = 1005;
     s.layout.chkLeft = 4050;

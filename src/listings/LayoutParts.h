@@ -13,8 +13,9 @@ struct LineCell {
     const char* column;
     int x1, x2;
     report::HAlign align = report::HAlign::Left;
-    // Narrow cells (the two decimal digits of an area) sit closer to their
-    // rules, a size smaller, and never wrap.
+    // Narrow cells (the two decimal digits of an area) never wrap, and their
+    // box reaches a little past the rules so that two digits keep the size of
+    // the line; the text itself still starts inside the rules.
     bool narrow = false;
 };
 
@@ -22,13 +23,11 @@ struct LineCell {
 // vertically over the line's height.
 inline void addLineCells(report::Section& s, std::initializer_list<LineCell> cells, int height) {
     for (const LineCell& c : cells) {
-        const int inset = c.narrow ? 0 : 45;
-        report::Control& f = s.field(QString::fromUtf8(c.name), c.x1 + inset, 0, c.x2 - c.x1 - 2 * inset, height,
-                                     QString::fromUtf8(c.column))
-                                 .align(c.align)
-                                 .wrap(!c.narrow)
-                                 .middle();
-        if (c.narrow) f.size(9);
+        const int inset = c.narrow ? -15 : 45;
+        s.field(QString::fromUtf8(c.name), c.x1 + inset, 0, c.x2 - c.x1 - 2 * inset, height, QString::fromUtf8(c.column))
+            .align(c.align)
+            .wrap(!c.narrow)
+            .middle();
     }
 }
 

@@ -10,6 +10,7 @@ selection::WindowSpec otherRightsSpec() {
     s.height = 6165;
     s.settingsName = QStringLiteral("その他の権利");
     s.loadRollsBack = true;
+    s.emptyLevelFails = true;
     s.warnTitle = QStringLiteral("所有権以外の権利情報");
     s.rules = {selection::PanelFlavor::Listings, true, true};
     s.layout = {1530, 555, 315, 900, 1665, 3945, 1665, 120, 1935, 3180, 285, 5595};

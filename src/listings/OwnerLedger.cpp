@@ -382,12 +382,14 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
     tableRules(gf, QStringLiteral("F"), T1, T2);
     gf.label(QStringLiteral("Label21"), Left, 1050, 8000, 283,
              QStringLiteral("以上の内容を確認しました。登記することについて同意します。"))
-        .size(9)
+        .font(QStringLiteral("ＭＳ Ｐゴシック"), 9)
         .middle();
     const std::pair<const char*, int> date[] = {{"平成", 8787}, {"年", 10205}, {"月", 11339}, {"日", 12472}, {"印", 14740}};
     int k = 22;
     for (const auto& [text, x] : date)
-        gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 567, 283, QString::fromUtf8(text)).size(9).middle();
+        gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 567, 283, QString::fromUtf8(text))
+            .font(QStringLiteral("ＭＳ Ｐゴシック"), 9)
+            .middle();
 
     makerImprint(pf, QStringLiteral("Label30"), 13890, 340, 1417, 284).size(9).align(HAlign::Right);
 

@@ -9,6 +9,7 @@ selection::WindowSpec ownerLedgerSpec() {
     s.height = 5985;
     s.centredWhenCreated = true;
     s.settingsName = QStringLiteral("土地所有者別");
+    s.emptyLevelFails = true;
     s.warnTitle = QStringLiteral("名寄簿印刷");
     s.rules = {selection::PanelFlavor::Listings, true, true};
     s.layout = {1710, 540, 315, 1065, 1605, 4110, 1605, 285, 1875, 3345, 375, 5460};

@@ -7,6 +7,8 @@
 namespace {
 
 const QChar kFullSpace(0x3000);
+// The letters of ア行, the buttons' captions when a window opens.
+const QString kDesignLetters = QStringLiteral("ｱｲｳｴｵ");
 
 // Half-width katakana lie in one run of the Japanese code page (0xA1 to
 // 0xDF) and of Unicode (U+FF61 to U+FF9F), in the same order.
@@ -34,9 +36,8 @@ KanaOwnerPicker::KanaOwnerPicker(QWidget* parent, QListWidget* ownerList, bool w
     if (withOther) CbKana->AddItem(QStringLiteral("その他"));
     CbKana->Click = [this] { CbKana_Click(); };
     const QFont buttonFont = ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
-    const QString design = QStringLiteral("ｱｲｳｴｵ");
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(design.mid(i, 1), FraK);
+        auto* b = new QPushButton(kDesignLetters.mid(i, 1), FraK);
         b->setFont(buttonFont);
         b->setAutoDefault(false);
         b->setGeometry(ui::tw(1575 + 480 * i), ui::tw(15), ui::tw(480), ui::tw(315));
@@ -47,6 +48,9 @@ KanaOwnerPicker::KanaOwnerPicker(QWidget* parent, QListWidget* ownerList, bool w
 }
 
 void KanaOwnerPicker::reset() {
+    // A window opened anew shows the buttons of ア行, whatever row was
+    // chosen when it was last open.
+    for (int i = 0; i < 5; ++i) CmdKana[i]->setText(kDesignLetters.mid(i, 1));
     CurrentKana = QStringLiteral("ｱ");
     CbKana->setListIndex(0);
 }

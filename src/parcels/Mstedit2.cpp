@@ -288,6 +288,9 @@ void Mstedit2::cascadeFrom(int index) {
     ui::ComboList* combos[] = {CbT, CbS, CbC, CbO};
     if (combos[index]->Text().isEmpty()) return;
     if (IsGridBound) {
+        // The row's pending edit (a typed cell, or the mark a sub-editor
+        // wrote) goes into the working copy before its rows are taken away.
+        if (gridShowsParcels() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
         UnbindByEmptyQuery();
         IsGridBound = false;
     }

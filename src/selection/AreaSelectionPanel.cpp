@@ -224,10 +224,12 @@ void AreaSelectionPanel::CbC_Click() {
                    ui::Exclamation, host_->windowTitle());
 }
 
-void AreaSelectionPanel::RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c) {
-    auto pick = [](AreaCombo* cb, const QVariant& v) {
+void AreaSelectionPanel::RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c, bool emptyLevelFails) {
+    auto pick = [emptyLevelFails](AreaCombo* cb, const QVariant& v) {
         int index = -1;
         if (meansNone(v)) {
+            if (cb->count() == 0 && emptyLevelFails)
+                throw db::DbError(db::ErrNoCurrentRow, QStringLiteral("選択できる項目がありません"));
             index = cb->count() > 0 ? 0 : -1;
         } else {
             bool ok = false;
@@ -238,7 +240,10 @@ void AreaSelectionPanel::RestoreArea(const QVariant& a, const QVariant& b, const
         cb->SetListIndex(index);
         return true;
     };
-    if (pick(CbT, a) && pick(CbS, b)) pick(CbC, c);
+    // A level left unchosen leaves the combos below it empty.
+    pick(CbT, a);
+    pick(CbS, b);
+    pick(CbC, c);
 }
 
 ChosenArea AreaSelectionPanel::chosenArea() const {

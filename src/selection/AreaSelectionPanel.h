@@ -76,8 +76,9 @@ struct PanelRules {
     // Choosing a 都道府県 or 市・郡 also resets the lists (not so in the
     // co-owner list window, whose lists stay until a 町・村 is chosen).
     bool areaChoiceResets = true;
-    // Whether placeholder parcels (地番 "*") count for the lists in use: only
-    // where the window's print prints them.
+    // Whether placeholder parcels (地番 "*") count for the lists in use. The
+    // lists show every level a before-survey parcel uses; the print steps
+    // that leave placeholders out do so themselves.
     bool listPlaceholders = true;
 };
 
@@ -141,7 +142,9 @@ public:
     void FillCbT();
     // Restores the remembered area: -1 or empty chooses the first item, a
     // code no longer listed leaves that level and those below unchosen.
-    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c);
+    // With `emptyLevelFails`, a -1 or empty value meeting an empty combo is
+    // a failure (db::DbError) instead of leaving that level unchosen.
+    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c, bool emptyLevelFails = false);
     ChosenArea chosenArea() const;
     void ResetSelectionLists();
     void EmptyKoazaList();

@@ -53,13 +53,15 @@ void SelectionWindow::Form_Load() {
 void SelectionWindow::loadSteps() {
     ui::setMousePointer(ui::Pointer::Hourglass);
     FillCbT();
+    if (spec_.emptyLevelFails && CbT->count() == 0)
+        throw db::DbError(db::ErrNoCurrentRow, QStringLiteral("使用されている都道府県がありません"));
     SettingsRow.open(MainConnection, QStringLiteral("SELECT * FROM 初期設定 WHERE Name = ?"), db::LockType::Optimistic,
                      {spec_.settingsName});
     if (SettingsRow.eof())
         throw db::DbError(db::ErrNoCurrentRow,
                           QStringLiteral("初期設定に「%1」の行がありません").arg(spec_.settingsName));
     RestoreArea(SettingsRow.value(QStringLiteral("A")), SettingsRow.value(QStringLiteral("B")),
-                SettingsRow.value(QStringLiteral("C")));
+                SettingsRow.value(QStringLiteral("C")), spec_.emptyLevelFails);
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Default);
 }

@@ -76,6 +76,35 @@ private slots:
         listings::PrintRegister(Area, {Miyamae}, 1, nullptr);
         check("register2.pdf");
     }
+    // Fonts the documents are printed in, where a size or face differs
+    // from the text around it.
+    void fonts_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<double>("size");
+        QTest::newRow("名寄簿: consent line") << "名寄簿" << "Label21" << "ＭＳ Ｐゴシック" << 9.0;
+        for (int k = 22; k <= 26; ++k)
+            QTest::newRow(qPrintable(QString("名寄簿: date and seal %1").arg(k)))
+                << "名寄簿" << QString("Label%1").arg(k) << "ＭＳ Ｐゴシック" << 9.0;
+        QTest::newRow("名寄簿: detail cell") << "名寄簿" << "ZF4" << "ＭＳ Ｐ明朝" << 10.0;
+        QTest::newRow("地籍簿: decimal before") << "地籍簿" << "Field5" << "ＭＳ Ｐ明朝" << 10.0;
+        QTest::newRow("地籍簿: decimal after") << "地籍簿" << "Field12" << "ＭＳ Ｐ明朝" << 10.0;
+        QTest::newRow("地籍簿: address") << "地籍簿" << "Field6" << "ＭＳ Ｐ明朝" << 9.0;
+        QTest::newRow("地籍簿2: decimal after") << "地籍簿2" << "Field12" << "ＭＳ Ｐ明朝" << 10.0;
+    }
+    void fonts() {
+        QFETCH(QString, layout);
+        QFETCH(QString, control);
+        QFETCH(QString, font);
+        QFETCH(double, size);
+        const report::Layout& l = layout == "名寄簿"    ? static_cast<report::Layout&>(CF土地所有者別調書::instance())
+                                  : layout == "地籍簿" ? static_cast<report::Layout&>(CF地籍簿::instance())
+                                                       : static_cast<report::Layout&>(CF地籍簿2::instance());
+        const report::TextStyle& st = l.control(control).style;
+        QCOMPARE(st.fontName, font);
+        QCOMPARE(st.fontSize, size);
+    }
     void addressBook() {
         CE土地所有者一覧& w = CE土地所有者一覧::instance();
         w.load();

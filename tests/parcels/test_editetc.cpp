@@ -6,6 +6,7 @@
 #include "app/Module1.h"
 #include "parcels/EditEtc.h"
 #include "parcels/Mstedit2.h"
+#include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
@@ -105,6 +106,29 @@ private slots:
         });
         QCOMPARE(count("SELECT count(*) FROM その他権利調査前 WHERE CODE=2 AND 権利=''"), 1);
         QCOMPARE(mark(1), QString());
+    }
+
+    // The mark is a pending edit of the row; choosing another area above the
+    // 大字 takes the rows away and must save it first.
+    void theMarkSurvivesChoosingAnotherArea_data() {
+        QTest::addColumn<int>("level");   // 0 CbT, 1 CbS, 2 CbC
+        QTest::newRow("都道府県") << 0;
+        QTest::newRow("市・郡") << 1;
+        QTest::newRow("町・村") << 2;
+    }
+    void theMarkSurvivesChoosingAnotherArea() {
+        QFETCH(int, level);
+        openOn(0, [&](EditEtc& e) {
+            e.TbKenri->setPlainText("地役権");
+            e.Cmd106_Click();
+        });
+        QCOMPARE(mark(0), QString("有り"));
+        ui::ComboList* combos[] = {before->CbT, before->CbS, before->CbC};
+        combos[level]->setListIndex(0);
+        QVERIFY(!before->IsGridBound);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=1 AND 予備２='有り'"), 1);
+        before->CmdEnd_Click();
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 予備２='有り'"), 1);
     }
 
     void theTextTakesAtMostAHundredCharacters() {

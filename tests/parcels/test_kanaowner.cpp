@@ -123,7 +123,7 @@ private slots:
         picker->IsOpening = false;
         QCOMPARE(picker->CbKana->Text(), QString("ア行"));
         QCOMPARE(picker->CurrentKana, QString("ｱ"));
-        QCOMPARE(captions(), QStringList({"ﾔ", "ﾕ", "ﾖ", "", ""}));   // the buttons keep the last row
+        QCOMPARE(captions(), QStringList({"ｱ", "ｲ", "ｳ", "ｴ", "ｵ"}));   // the buttons of ア行 again
         QCOMPARE(listedCodes(), QList<int>({15}));
     }
 };

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/Module1.h"
+#include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
 #include "listings/CoOwnerListWindow.h"
 #include "listings/OwnerLedgerWindow.h"
@@ -71,7 +72,7 @@ private slots:
         QTest::newRow("codes found") << QVariant(10) << QVariant(2) << QVariant(1) << "10/2/1" << 1;
         QTest::newRow("B -1 after a found code") << QVariant(10) << QVariant(2) << QVariant(-1) << "10/2/1" << 1;
         QTest::newRow("都道府県 gone") << QVariant(99) << QVariant(-1) << QVariant(-1) << "-1/-1/-1" << 0;
-        QTest::newRow("placeholder-only 都道府県") << QVariant(20) << QVariant(1) << QVariant(1) << "-1/-1/-1" << 0;
+        QTest::newRow("placeholder-only 都道府県") << QVariant(20) << QVariant(1) << QVariant(1) << "20/1/1" << 1;
         QTest::newRow("市・郡 gone") << QVariant(10) << QVariant(99) << QVariant(1) << "10/-1/-1" << 0;
         QTest::newRow("町・村 gone") << QVariant(10) << QVariant(1) << QVariant(99) << "10/1/-1" << 0;
     }
@@ -102,30 +103,38 @@ private slots:
     }
 
     void listsHoldTheLevelsInUse() {
-        CE一筆地調査標札 sign;
-        sign.load();
-        QCOMPARE(sign.CbT->count(), 1);  // 20 has placeholders only, 30 no parcel
-        QCOMPARE(sign.CbT->itemText(0), QString("10　群馬県"));
-        QCOMPARE(sign.CbT->ItemData(0), 10);
-        QCOMPARE(lvRows(sign.Lv), QStringList({"1:本郷", "2:新田", "3:空地"}));
+        // The lists hold every level a before-survey parcel uses, placeholder
+        // parcels included (20 has placeholders only; 30 has no parcel).
+        CE共有者氏名表 coOwners;
+        coOwners.load();
+        QCOMPARE(coOwners.CbT->count(), 2);
+        QCOMPARE(coOwners.CbT->itemText(0), QString("10　群馬県"));
+        QCOMPARE(coOwners.CbT->ItemData(0), 10);
+        QCOMPARE(lvRows(coOwners.Lv), QStringList({"1:本郷", "2:新田", "3:空地"}));
         // 大字 3 is listed without 小字; 小字 3 of 大字 2 has placeholders only.
-        QCOMPARE(koazaRun(sign.KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2"}));
-        QCOMPARE(sign.KoazaEntries[3].KoazaName, QString(""));
-        QCOMPARE(sign.KoazaEntries[4].OazaName, QString("新田"));
-        QCOMPARE(sign.OazaEntries[3].OazaName, QString("空地"));
-        QVERIFY(sign.OazaEntries[4].isEndMarker());
-        QVERIFY(sign.KoazaEntries[6].isEndMarker());
-        QVERIFY(sign.Lv->isEnabled());
-        QCOMPARE(sign.Lv->backColor(), White);
-        QCOMPARE(sign.Lv2->backColor(), G196);
-        sign.unload();
+        QCOMPARE(koazaRun(coOwners.KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2", "2-3"}));
+        QCOMPARE(coOwners.KoazaEntries[3].KoazaName, QString(""));
+        QCOMPARE(coOwners.KoazaEntries[4].OazaName, QString("新田"));
+        QCOMPARE(coOwners.OazaEntries[3].OazaName, QString("空地"));
+        QVERIFY(coOwners.OazaEntries[4].isEndMarker());
+        QVERIFY(coOwners.KoazaEntries[7].isEndMarker());
+        QVERIFY(coOwners.Lv->isEnabled());
+        QCOMPARE(coOwners.Lv->backColor(), White);
+        QCOMPARE(coOwners.Lv2->backColor(), G196);
+        coOwners.unload();
 
-        // The register prints placeholder parcels: their 小字 and 都道府県 are offered.
+        // So do the register, the signs and the survey sheets.
         CE地籍簿 reg;
-        reg.load();
-        QCOMPARE(reg.CbT->count(), 2);
-        QCOMPARE(koazaRun(reg.KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2", "2-3"}));
-        reg.unload();
+        CE一筆地調査標札 signs;
+        CE地籍調査票 sheets;
+        for (selection::SelectionWindow* w : {static_cast<selection::SelectionWindow*>(&reg),
+                                              static_cast<selection::SelectionWindow*>(&signs),
+                                              static_cast<selection::SelectionWindow*>(&sheets)}) {
+            w->load();
+            QCOMPARE(w->CbT->count(), 2);
+            QCOMPARE(koazaRun(w->KoazaEntries, false), QStringList({"1-1", "1-2", "1-3", "2-1", "2-2", "2-3"}));
+            w->unload();
+        }
     }
 
     void koazaTicksFollowTheirOaza() {
@@ -139,7 +148,7 @@ private slots:
         w.Lv2->userClick(1);  // a click on the row ticks it too
         QCOMPARE(koazaRun(w.KoazaEntries, true), QStringList({"1-1", "1-2"}));
         w.Lv->userToggle(1);  // tick 新田: its 小字, unticked
-        QCOMPARE(lvRows(w.Lv2), QStringList({"1:前", "2:後"}));
+        QCOMPARE(lvRows(w.Lv2), QStringList({"1:前", "2:後", "3:仮"}));
         QCOMPARE(w.CurrentOaza, 2);
         w.Lv->userClick(0);  // back to 本郷 with its ticks
         QCOMPARE(lvRows(w.Lv2), QStringList({"1:上+", "2:下+", "3:"}));
@@ -239,7 +248,7 @@ private slots:
         w.ChO->click();
         w.ChO->click();
         QCOMPARE(w.CurrentOaza, 2);
-        QCOMPARE(lvRows(w.Lv2), QStringList({"1:前", "2:後"}));
+        QCOMPARE(lvRows(w.Lv2), QStringList({"1:前", "2:後", "3:仮"}));
         QVERIFY(w.ChK->isEnabled());
         w.ChK->click();
         QCOMPARE(w.OazaEntries[2].AllKoaza, qint16(-1));
@@ -341,7 +350,7 @@ private slots:
         QTest::addColumn<bool>("condition");
         QTest::addColumn<QStringList>("selected");
         QTest::newRow("nothing ticked") << 0 << false << QStringList();
-        QTest::newRow("全大字 on") << 1 << true << QStringList({"1-1", "1-2", "1-3", "2-1", "2-2"});
+        QTest::newRow("全大字 on") << 1 << true << QStringList({"1-1", "1-2", "1-3", "2-1", "2-2", "2-3"});
         QTest::newRow("全大字 on and off again") << 2 << true << QStringList({"1-2"});
         QTest::newRow("ticked 小字") << 3 << true << QStringList({"1-2"});
         QTest::newRow("小字 of an unticked 大字") << 4 << true << QStringList();

@@ -269,6 +269,46 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT B FROM 初期設定 WHERE Name='地籍簿'").toInt(), -1);
     }
 
+    // The listing windows' loading also fails where a level is to be set to
+    // its first item and has none, or where no 都道府県 is in use at all; the
+    // other windows leave such a level unchosen without a word.
+    void loadFailsOnAnEmptyLevel_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("fails");
+        const char* cases[][2] = {{"no 都道府県 in use", "DELETE FROM 都道府県マスタ"},
+                                  {"都道府県 gone, B -1", "SELECT 1"}};
+        for (int i : {0, 3, 4, 5})
+            for (const auto& c : cases)
+                QTest::newRow(qPrintable(QString("%1: %2").arg(kNames[i], c[0])))
+                    << i << QString(c[1]) << QVariant(99) << QVariant(-1) << (i >= 4);
+        QTest::newRow("その他の権利: 都道府県 gone, B a code")
+            << 5 << QString("SELECT 1") << QVariant(99) << QVariant(2) << true;  // C is still -1
+    }
+    void loadFailsOnAnEmptyLevel() {
+        QFETCH(int, which);
+        QFETCH(QString, setup);
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, fails);
+        auto w = makeWindow(which);
+        MainConnection.execute(setup);
+        panelfixture::setRow(w->spec().settingsName, a, b, -1);
+        w->load();
+        QCOMPARE(ui::seam().msgLog.size(), fails ? 1 : 0);
+        if (fails) {
+            QCOMPARE(ui::seam().msgLog.first().title, QString("エラー発生"));
+            QVERIFY(ui::seam().msgLog.first().text.endsWith("エラー発生場所：" + w->spec().caption));
+        }
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+        QVERIFY(w->CbC->Text().isEmpty());
+        QVERIFY(!InTrans);
+        w->CmdEnd_Click();
+        QVERIFY(!w->isLoaded());
+    }
+
     // A loading that fails (here: the settings row is missing) shows the
     // error box naming the window's caption as designed; the window still
     // opens with what was filled, and "終了" then closes it without a write.
