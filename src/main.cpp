@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <QFont>
 
+#include "app/Application.h"
 #include "app/MainF.h"
 #include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    KolvaneApplication app(argc, argv);
     app.setApplicationName(ui::appTitle());
     app.setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     MainF& menu = MainF::instance();
@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
                        .arg(e.number)
                        .arg(e.description),
                    ui::Critical, QStringLiteral("起動エラー"));
+        return 1;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
+                   QStringLiteral("起動エラー"));
         return 1;
     }
     menu.show();

@@ -1,0 +1,25 @@
+#include "app/Application.h"
+
+#include "app/Module1.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Ui.h"
+
+KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void ReportUncaughtError(int number, const QString& description) {
+    ui::setMousePointer(ui::Pointer::Default);
+    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\nエラー番号：%1\n%2").arg(number).arg(description),
+               ui::Critical, QStringLiteral("エラー発生"));
+    RollbackIfInTrans();
+}
+
+bool KolvaneApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const db::DbError& e) {
+        ReportUncaughtError(e.number, e.description);
+    } catch (const std::exception& e) {
+        ReportUncaughtError(0, QString::fromLocal8Bit(e.what()));
+    }
+    return true;
+}

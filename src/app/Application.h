@@ -1,0 +1,18 @@
+#pragma once
+// The program's application object. Handlers report the failures they
+// expect themselves; any database error that still escapes a handler is
+// caught here, shown with its number and description, and an open
+// transaction is rolled back, so the program never ends half-way through a
+// write.
+
+#include <QApplication>
+
+class KolvaneApplication : public QApplication {
+public:
+    KolvaneApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the message for an error no handler caught and rolls back an open
+// transaction.
+void ReportUncaughtError(int number, const QString& description);
