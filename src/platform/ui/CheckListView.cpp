@@ -96,6 +96,9 @@ void CheckListView::setBackColor(const QColor& c) {
         p.setColor(g, QPalette::Base, c);
         p.setColor(g, QPalette::Window, c);
     }
+    // The style's disabled text is about the grey a print switch gives the
+    // list, which would hide the codes and names; keep them in grey text.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
     setPalette(p);
     viewport()->setAutoFillBackground(true);
 }

@@ -95,6 +95,21 @@ private slots:
         QCOMPARE(lv.backColor(), QColor(196, 196, 196));
         QCOMPARE(lv.palette().color(QPalette::Disabled, QPalette::Base), QColor(196, 196, 196));
     }
+
+    // A list greyed by a print switch still shows its codes and names.
+    void disabledGreyListStaysReadable() {
+        ui::CheckListView* lv = makeList();
+        lv->setBackColor(QColor(192, 192, 192));
+        lv->setEnabled(false);
+        const QRect cell = lv->visualRect(lv->model()->index(0, 1));
+        const QImage img = lv->viewport()->grab(cell).toImage();
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 150) ++dark;
+        QVERIFY2(dark > 5, "the name of a disabled row is drawn in the background's grey");
+        delete lv;
+    }
 };
 
 QTEST_MAIN(TestCheckListView)
