@@ -1,10 +1,18 @@
 #include "app/Application.h"
 
+#include <QLibraryInfo>
+
 #include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 
-KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The standard dialogs (file, input, print) and the edit menus of the
+    // text boxes speak Japanese like the rest of the program, where Qt's own
+    // translation is installed.
+    if (qtTexts_.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+}
 
 void ReportUncaughtError(int number, const QString& description) {
     ui::setMousePointer(ui::Pointer::Default);

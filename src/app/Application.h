@@ -6,11 +6,15 @@
 // write.
 
 #include <QApplication>
+#include <QTranslator>
 
 class KolvaneApplication : public QApplication {
 public:
     KolvaneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTexts_;
 };
 
 // Shows the message for an error no handler caught and rolls back an open

@@ -1,5 +1,6 @@
 // A database error that escapes a handler is shown and the open transaction
 // rolled back; the program goes on.
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -35,6 +36,14 @@ private slots:
         QVERIFY(!InTrans);
         QVERIFY(!MainConnection.inTransaction());
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 初期設定").toInt(), settings);
+    }
+
+    // The buttons of the input box and the file dialog of the preview.
+    void standardDialogsSpeakJapanese() {
+        const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFile::exists(dir + "/qtbase_ja.qm")) QSKIP("Qt's Japanese translation is not installed");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
+        QVERIFY(QCoreApplication::translate("QFileDialog", "File &name:") != QString("File &name:"));
     }
 };
 
