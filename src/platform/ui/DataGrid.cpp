@@ -124,7 +124,10 @@ class GridSelection : public QItemSelectionModel {
 public:
     GridSelection(QAbstractItemModel* m, DataGrid* g) : QItemSelectionModel(m, g), g_(g) {}
     void setCurrentIndex(const QModelIndex& idx, QItemSelectionModel::SelectionFlags cmd) override {
-        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->leaveRow()) return;
+        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->leaveRow()) {
+            g_->refusedMove_ = true;
+            return;
+        }
         QItemSelectionModel::setCurrentIndex(idx, cmd);
     }
 
@@ -582,7 +585,13 @@ bool DataGrid::handleDelete() {
 void DataGrid::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && handleDelete()) return;
     if (fireKeyPress(e)) return;
+    refusedMove_ = false;
     QTableView::keyPressEvent(e);
+    // The view selects the cell it meant to move to even when the row could
+    // not be left: the highlight goes back to the cell the user still is on.
+    if (refusedMove_ && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    refusedMove_ = false;
 }
 
 void DataGrid::mousePressEvent(QMouseEvent* e) {

@@ -198,6 +198,7 @@ private:
     bool quietMove_ = false;     // the program moves the cell: no row save
     bool resizingInCode_ = false;
     bool inFocusLeft_ = false;
+    bool refusedMove_ = false;   // a row change was refused during the key being handled
     int clickedRow_ = -1;
     int lastRow_ = -1;
     int lastCol_ = -1;

@@ -101,6 +101,19 @@ private slots:
         QCOMPARE(stored(1), QString("ichi"));
     }
 
+    // A refused move by key leaves the highlight where the user still is.
+    void aRefusedKeyMoveKeepsTheSelectionOnTheRow() {
+        grid->BeforeUpdate = [](bool& cancel) { cancel = true; };
+        clickCell(1, 1);
+        type("ni");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->row(), 1);
+        QVERIFY(!grid->selectionModel()->isSelected(grid->model()->index(0, 1)));
+        QVERIFY(grid->selectionModel()->isSelected(grid->currentIndex()));
+        grid->BeforeUpdate = nullptr;
+    }
+
     void aSwallowedEnterKeepsTheCell() {
         grid->KeyPress = [](int& k) {
             if (k == 13) k = 0;
