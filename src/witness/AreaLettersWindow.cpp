@@ -70,7 +70,19 @@ void CE地域単位現地立会依頼書::OpenL() {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
+    // Loaded hidden earlier (the phrase editor's refill), the window would
+    // show the inputs stored then; the one-owner window may have stored newer
+    // ones since, and printing would write the stale ones back over them.
+    if (isLoaded()) selection::runArmed(this, {true, true}, [this] { showStoredInputs(); });
     showModal(&MainF::instance());
+}
+
+void CE地域単位現地立会依頼書::showStoredInputs() {
+    LetterRow.requery();
+    if (LetterRow.eof()) return;
+    TbIr->setText(textOf(LetterRow.value(QStringLiteral("依頼人"))));
+    TbSyutai->setText(textOf(LetterRow.value(QStringLiteral("実施主体"))));
+    TbKikan->setText(textOf(LetterRow.value(QStringLiteral("実施機関"))));
 }
 
 // ---------------------------------------------------------------- loading
@@ -106,9 +118,7 @@ void CE地域単位現地立会依頼書::loadSteps() {
         }
     }
     witness::OpenLetterInputs(LetterRow);
-    TbIr->setText(textOf(LetterRow.value(QStringLiteral("依頼人"))));
-    TbSyutai->setText(textOf(LetterRow.value(QStringLiteral("実施主体"))));
-    TbKikan->setText(textOf(LetterRow.value(QStringLiteral("実施機関"))));
+    showStoredInputs();
     witness::FillPhraseList(*CbTeiKei);
     requireRows(CbTeiKei->ListCount(), QStringLiteral("定形文"));
     const int set = CbTeiKei->findData(LetterRow.value(QStringLiteral("定形文番号")));

@@ -51,5 +51,6 @@ protected:
 
 private:
     void loadSteps();
+    void showStoredInputs();
     void printSteps();
 };

@@ -55,6 +55,20 @@ private slots:
         QVERIFY(!w->isLoaded());
     }
 
+    // Loaded hidden earlier, the window shows the inputs stored since when it opens.
+    void openingAWindowLoadedEarlierShowsTheStoredInputs() {
+        open();
+        MainConnection.execute("UPDATE 現地立会依頼書 SET 依頼人=?, 実施主体=?, 実施機関=?",
+                               {QStringLiteral("西町長"), QStringLiteral("西町"), QStringLiteral("西町測量")});
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            seen << w->TbIr->text() << w->TbSyutai->text() << w->TbKikan->text();
+            w->CmdEnd->click();
+        });
+        w->OpenL();
+        QCOMPARE(seen, QStringList({"西町長", "西町", "西町測量"}));
+    }
+
     void loadRestoresAreaAndInputs() {
         open();
         QCOMPARE(w->windowTitle(), QString("現地立会依頼書(地域単位）"));
