@@ -3,7 +3,7 @@
 // and 15 texts, kept in 地籍簿表紙 and printed on one landscape A4 page.
 
 #include "documents/CoverWindow.h"
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 
 class CE地籍簿表紙 : public documents::CoverWindow {
 public:

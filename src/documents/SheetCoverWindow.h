@@ -3,7 +3,7 @@
 // 小字 and its 37 texts, kept in 地籍調査票綴 and printed on one A4 page.
 
 #include "documents/CoverWindow.h"
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 
 class CE地籍調査票綴 : public documents::CoverWindow {
 public:

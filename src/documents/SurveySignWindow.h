@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the parcel survey signs.

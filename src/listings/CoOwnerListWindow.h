@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "listings/CoOwnerList.h"
 #include "selection/SelectionWindow.h"
 

@@ -3,7 +3,7 @@
 // levels, land category, owner and form of ownership, its co-owner flag and
 // the text of its other rights, in a read-only grid; "印刷" prints the list.
 
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 

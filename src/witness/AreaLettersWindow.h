@@ -4,7 +4,7 @@
 // co-owner, sorted by addressee. Shares the letter, its inputs, the phrase
 // sets, the work table and the remembered area with the one-owner window.
 
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "selection/AreaLettersPanel.h"

@@ -5,7 +5,7 @@
 // The editor keeps the phrase lists of both letter windows in step with the
 // table.
 
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>

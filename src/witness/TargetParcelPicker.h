@@ -3,7 +3,7 @@
 // 都道府県 and 市・郡; "登録" adds the selected parcels to the witness
 // letters' work table 現地立会地番List, each parcel once.
 
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "selection/AreaCombo.h"

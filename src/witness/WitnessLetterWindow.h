@@ -6,7 +6,7 @@
 // co-owner of it. The area is remembered in the settings row "現地立会", the
 // other inputs in the one-row table 現地立会依頼書.
 
-#include "app/ShellForm.h"
+#include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/CheckListView.h"

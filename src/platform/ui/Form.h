@@ -60,3 +60,10 @@ private:
 };
 
 }  // namespace ui
+
+// Defines `static T& instance()` for a window class: one object for the run.
+#define KOLVANE_FORM_INSTANCE(T) \
+    static T& instance() {       \
+        static T* f = new T;     \
+        return *f;               \
+    }
