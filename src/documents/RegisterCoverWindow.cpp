@@ -58,7 +58,7 @@ CE地籍簿表紙::CE地籍簿表紙() : CoverWindow(registerCoverSpec()) {
 
 // ---------------------------------------------------------------- the printed cover
 
-CF地籍簿表紙::CF地籍簿表紙() : report::Layout(QStringLiteral("CF地籍簿表紙")) {
+CF地籍簿表紙::CF地籍簿表紙() : report::Layout(QStringLiteral("地籍簿表紙")) {
     orientation = report::Orientation::Landscape;
     printWidth = 16410;
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");

@@ -150,7 +150,7 @@ void gridColumn(documents::Kit& k, int left, int right, int top, int rowH, const
 
 }  // namespace
 
-CF地籍調査票綴AR::CF地籍調査票綴AR() : report::Layout(QStringLiteral("CF地籍調査票綴AR")) {
+CF地籍調査票綴AR::CF地籍調査票綴AR() : report::Layout(QStringLiteral("地籍調査票綴")) {
     printWidth = 11625;
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
     defaultStyle.fontSize = 9;

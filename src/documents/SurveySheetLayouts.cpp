@@ -201,7 +201,7 @@ SurveySheetDesign::SurveySheetDesign(const QString& layoutName, const QString& t
 }
 
 CF地籍調査票_現地::CF地籍調査票_現地()
-    : SurveySheetDesign(QStringLiteral("CF地籍調査票_現地"), QStringLiteral("地籍調査票（現地調査用）"), HAlign::Right) {}
+    : SurveySheetDesign(QStringLiteral("地籍調査票（現地調査用）"), QStringLiteral("地籍調査票（現地調査用）"), HAlign::Right) {}
 
 CF地籍調査票_現地& CF地籍調査票_現地::instance() {
     static auto* l = new CF地籍調査票_現地;
@@ -209,7 +209,7 @@ CF地籍調査票_現地& CF地籍調査票_現地::instance() {
 }
 
 CF地籍調査票_希望::CF地籍調査票_希望()
-    : SurveySheetDesign(QStringLiteral("CF地籍調査票_希望"), QStringLiteral("地籍調査票（所有者希望調査用）"),
+    : SurveySheetDesign(QStringLiteral("地籍調査票（所有者希望調査用）"), QStringLiteral("地籍調査票（所有者希望調査用）"),
                         HAlign::Center) {}
 
 CF地籍調査票_希望& CF地籍調査票_希望::instance() {
@@ -217,7 +217,7 @@ CF地籍調査票_希望& CF地籍調査票_希望::instance() {
     return *l;
 }
 
-CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLiteral("CF地籍調査票_出力")) {
+CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLiteral("地籍調査票")) {
     setUp(*this);
     report::Section& d = detail(DetailHeight);
     d.format = [this] { Detail_Format(); };

@@ -164,7 +164,7 @@ void drawSign(documents::Kit& k, int x0, const QString& side) {
 
 }  // namespace
 
-CE一筆地調査標札AR::CE一筆地調査標札AR() : report::Layout(QStringLiteral("CE一筆地調査標札AR")) {
+CE一筆地調査標札AR::CE一筆地調査標札AR() : report::Layout(QStringLiteral("一筆地調査標札")) {
     orientation = report::Orientation::Landscape;
     printWidth = 16530;
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");

@@ -85,7 +85,7 @@ void buildLetter(report::Layout& L) {
 
 }  // namespace
 
-CF現地立会依頼書::CF現地立会依頼書() : CF現地立会依頼書(QStringLiteral("CF現地立会依頼書")) {}
+CF現地立会依頼書::CF現地立会依頼書() : CF現地立会依頼書(QStringLiteral("現地立会依頼書")) {}
 
 CF現地立会依頼書::CF現地立会依頼書(const QString& name) : report::Layout(name) { buildLetter(*this); }
 
@@ -94,7 +94,7 @@ CF現地立会依頼書& CF現地立会依頼書::instance() {
     return *layout;
 }
 
-CF地域単位現地立会依頼書::CF地域単位現地立会依頼書() : CF現地立会依頼書(QStringLiteral("CF地域単位現地立会依頼書")) {
+CF地域単位現地立会依頼書::CF地域単位現地立会依頼書() : CF現地立会依頼書(QStringLiteral("現地立会依頼書(地域単位）")) {
     // One group without a key around all letters; both bands print nothing.
     addGroup(QStringLiteral("GroupHeader1"), 0, QStringLiteral("GroupFooter1"), 0);
 }

@@ -80,7 +80,7 @@ private slots:
         w.Txt[38]->setText("123");
         const Document* doc = print(w);
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票綴AR"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票綴"));
         QCOMPARE(ui::seam().previewLog.last().owner, static_cast<QWidget*>(&w));
         r = tableRow("地籍調査票綴");
         QCOMPARE(r.mid(0, 5), db::Row({1, 2, 3, 6, 1}));
@@ -174,7 +174,7 @@ private slots:
         w.Txt[6]->clear();
         const Document* doc = print(w);
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍簿表紙"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍簿表紙"));
         QCOMPARE(doc->orientation, report::Orientation::Landscape);
         QCOMPARE(doc->text(0, "大字名"), QString("上野"));
         QCOMPARE(doc->text(0, "D"), QString("250-3"));

@@ -109,7 +109,7 @@ private slots:
         w.CmdPri_Click();
         const Document* doc = lastPreview(before);
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CE一筆地調査標札AR"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("一筆地調査標札"));
         QCOMPARE(doc->pageCount(), 2);
         QCOMPARE(doc->text(0, "字1"), QString("上野 字 宮前"));
         QCOMPARE(doc->text(0, "字2"), QString("上野 字 川端"));

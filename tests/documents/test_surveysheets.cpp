@@ -101,7 +101,7 @@ private slots:
         const Document* doc = print(SheetVariant::OnSite, {Miyamae});
         QVERIFY(doc);
         QCOMPARE(ui::seam().previewLog.last().owner, &owner);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_現地"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票（現地調査用）"));
         QCOMPARE(CF地籍調査票_現地::instance().dataControl.recordSource,
                  QString("SELECT * FROM 印刷用地籍調査票 ORDER BY 所在地前"));
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
@@ -148,7 +148,7 @@ private slots:
         docfix::addParcel("1");
         const Document* doc = print(SheetVariant::OwnersWish, {Miyamae});
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_希望"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票（所有者希望調査用）"));
         QCOMPARE(doc->text(0, "Label1"), QString("地籍調査票（所有者希望調査用）"));
         QCOMPARE(CF地籍調査票_希望::instance().control("地積前").style.align, report::HAlign::Center);
         docfix::exportForLook(*doc, "survey_sheet_wish");
@@ -181,7 +181,7 @@ private slots:
 
         const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CF地籍調査票_出力"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票"));
         QCOMPARE(CF地籍調査票_出力::instance().dataControl.recordSource, QString("印刷用地籍調査票2"));
         QCOMPARE(doc->pageCount(), 2);
         for (int p = 0; p < 2; ++p) {

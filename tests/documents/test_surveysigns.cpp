@@ -69,7 +69,7 @@ private slots:
         docfix::addParcel("*");
         docfix::addParcel("3", "30");
         const Document& doc = print({Miyamae});
-        QCOMPARE(ui::seam().previewLog.last().title, QString("CE一筆地調査標札AR"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("一筆地調査標札"));
         QCOMPARE(ui::seam().previewLog.last().owner, &owner);
         QCOMPARE(doc.orientation, report::Orientation::Landscape);
         QCOMPARE(doc.pageCount(), 2);
