@@ -1,4 +1,5 @@
 #include "documents/CoverWindow.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
@@ -191,7 +192,7 @@ void CoverWindow::fillLevel(int i) {
     QVariantList upper;
     for (int u = 0; u < i; ++u) upper << level(u)->chosenCode();
     const auto rows = MainConnection.query(QString::fromUtf8(LevelSql[i]), upper);
-    for (const auto& r : rows) level(i)->addCodeItem(r[0].toLongLong(), r[1].isNull() ? QString() : r[1].toString());
+    for (const auto& r : rows) level(i)->addCodeItem(r[0].toLongLong(), db::textOf(r[1]));
 }
 
 void CoverWindow::levelClick(int i) {

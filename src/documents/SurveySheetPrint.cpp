@@ -1,4 +1,5 @@
 #include "documents/SurveySheetPrint.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "documents/SurveySheetLayouts.h"
@@ -27,7 +28,7 @@ void warn(const QString& text) {
     ui::MsgBox(text, ui::Exclamation, SheetTitle);
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 bool isBlank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 

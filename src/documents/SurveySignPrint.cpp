@@ -1,4 +1,5 @@
 #include "documents/SurveySignPrint.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "documents/LayoutKit.h"
@@ -25,14 +26,14 @@ QString halfWidth(const QString& s) {
 
 // Only ASCII blanks are cut, as a typed name may rightly hold others.
 QString trimBlanks(const QVariant& v) {
-    QString s = v.isNull() ? QString() : v.toString();
+    QString s = db::textOf(v);
     int b = 0, e = s.size();
     while (b < e && s[b] == QLatin1Char(' ')) ++b;
     while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
     return s.mid(b, e - b);
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+using db::textOf;
 
 }  // namespace
 

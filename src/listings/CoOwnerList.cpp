@@ -44,12 +44,12 @@ void PrintCoOwnerList(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
     GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用共有者氏名表")); });
     GuardedTransaction([&] {
         for (const db::Row& r : rows) {
-            const QString heading = Nz(r[0]) + QStringLiteral("  字 ") + Nz(r[1]) + QStringLiteral("  ") + Nz(r[2]);
-            const QString share = Nz(r[5]) + QStringLiteral(" ／ ") + Nz(r[6]);
+            const QString heading = textOf(r[0]) + QStringLiteral("  字 ") + textOf(r[1]) + QStringLiteral("  ") + textOf(r[2]);
+            const QString share = textOf(r[5]) + QStringLiteral(" ／ ") + textOf(r[6]);
             MainConnection.execute(
                 QStringLiteral("INSERT INTO 印刷用共有者氏名表 (住所2, 地番1, 住所1, 名称1, 持分1, 備考1)"
                                " VALUES (?, ?, ?, ?, ?, ?)"),
-                {heading, Nz(r[2]), Nz(r[3]), Nz(r[4]), share, Nz(r[7])});
+                {heading, textOf(r[2]), textOf(r[3]), textOf(r[4]), share, textOf(r[7])});
         }
     });
     ui::setMousePointer(ui::Pointer::Default);
@@ -58,7 +58,7 @@ void PrintCoOwnerList(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
 
 }  // namespace listings
 
-using listings::Nz;
+using listings::textOf;
 using report::Section;
 
 const int CF共有者氏名表AR3::RowY[RowsPerPage + 1] = {
@@ -129,18 +129,18 @@ void CF共有者氏名表AR3::FetchData(bool& eof) { eof = rs_.eof(); }
 void CF共有者氏名表AR3::ReportEnd() { rs_.close(); }
 
 void CF共有者氏名表AR3::Detail_Format() {
-    const QString heading = Nz(rs_.value(QStringLiteral("住所2")));
+    const QString heading = textOf(rs_.value(QStringLiteral("住所2")));
     control(QStringLiteral("Field1")).text = heading;
     for (int r = 0; r < RowsPerPage; ++r)
         for (int series : {100, 200, 300, 400}) control(QStringLiteral("Field%1").arg(series + r)).text.clear();
     // The parcel's co-owners fill the rows from the top; the page ends at its
     // last co-owner or after 22, and the next page goes on from there.
     for (int r = 0; r < RowsPerPage && !rs_.eof(); ++r) {
-        control(QStringLiteral("Field%1").arg(100 + r)).text = Nz(rs_.value(QStringLiteral("持分1")));
-        control(QStringLiteral("Field%1").arg(200 + r)).text = Nz(rs_.value(QStringLiteral("住所1")));
-        control(QStringLiteral("Field%1").arg(300 + r)).text = Nz(rs_.value(QStringLiteral("名称1")));
-        control(QStringLiteral("Field%1").arg(400 + r)).text = Nz(rs_.value(QStringLiteral("備考1")));
+        control(QStringLiteral("Field%1").arg(100 + r)).text = textOf(rs_.value(QStringLiteral("持分1")));
+        control(QStringLiteral("Field%1").arg(200 + r)).text = textOf(rs_.value(QStringLiteral("住所1")));
+        control(QStringLiteral("Field%1").arg(300 + r)).text = textOf(rs_.value(QStringLiteral("名称1")));
+        control(QStringLiteral("Field%1").arg(400 + r)).text = textOf(rs_.value(QStringLiteral("備考1")));
         rs_.moveNext();
-        if (!rs_.eof() && Nz(rs_.value(QStringLiteral("住所2"))) != heading) break;
+        if (!rs_.eof() && textOf(rs_.value(QStringLiteral("住所2"))) != heading) break;
     }
 }

@@ -47,7 +47,7 @@ void PrintOtherRights(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
 
 }  // namespace listings
 
-using listings::Nz;
+using listings::textOf;
 using report::Section;
 
 CFその他の権利::CFその他の権利() : report::Layout(QStringLiteral("所有権以外の権利情報")) {
@@ -116,7 +116,7 @@ void CFその他の権利::Detail_Format() {
         {parcel});
     QString text;
     for (const db::Row& r : rows)
-        text += Nz(r[0]) + QStringLiteral(" (") + Nz(r[1]) + QLatin1Char('/') + Nz(r[2]) + QStringLiteral(")   ");
+        text += textOf(r[0]) + QStringLiteral(" (") + textOf(r[1]) + QLatin1Char('/') + textOf(r[2]) + QStringLiteral(")   ");
     line.text = rows.isEmpty() ? QStringLiteral("無し") : text;
     line.visible = true;
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 
-using listings::Nz;
+using listings::textOf;
 using report::HAlign;
 using report::Section;
 
@@ -109,13 +109,13 @@ void CE土地所有者一覧::printSteps() {
         QString name, address;
         int number = 1;
         for (const db::Row& r : owners) {
-            if (Nz(r[0]) == name && Nz(r[2]) == address) continue;
+            if (textOf(r[0]) == name && textOf(r[2]) == address) continue;
             MainConnection.execute(
                 QStringLiteral("INSERT INTO 印刷用土地所有者現住所録 (番号, 名前, 郵便番号, 住所, 性別, 生年月日, TEL)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {number++, r[0], r[1], r[2], r[3], r[4], r[5]});
-            name = Nz(r[0]);
-            address = Nz(r[2]);
+            name = textOf(r[0]);
+            address = textOf(r[2]);
         }
     });
     ui::setMousePointer(ui::Pointer::Default);

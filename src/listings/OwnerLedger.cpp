@@ -77,8 +77,8 @@ QHash<qint64, QString> coOwnerTexts() {
     const QVector<db::Row> rows = MainConnection.query(QStringLiteral(
         "SELECT CODE, 共有者名, 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE IS NOT NULL ORDER BY rowid"));
     for (const db::Row& r : rows)
-        texts[r[0].toLongLong()] += QChar(0x3000) + Nz(r[1]) + QLatin1Char('(') + Nz(r[2]) + QLatin1Char('/') +
-                                    Nz(r[3]) + QLatin1Char(')');
+        texts[r[0].toLongLong()] += QChar(0x3000) + textOf(r[1]) + QLatin1Char('(') + textOf(r[2]) + QLatin1Char('/') +
+                                    textOf(r[3]) + QLatin1Char(')');
     for (QString& t : texts) t = trimSpaces(t);
     return texts;
 }
@@ -115,11 +115,11 @@ void CompleteOwnerLedgerRows() {
 
     db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint64 parcel = leadingNumber(Nz(rs.value(QStringLiteral("所在後"))));
+        const qint64 parcel = leadingNumber(textOf(rs.value(QStringLiteral("所在後"))));
         const QString co = coOwners.value(parcel);
         if (!co.isEmpty()) {
             rs.setValue(QStringLiteral("共有者前"), co);
-            rs.setValue(QStringLiteral("Grp用"), Nz(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
+            rs.setValue(QStringLiteral("Grp用"), textOf(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
         }
         const QVariant mark = rs.value(QStringLiteral("所有権前"));
         if (sameText(mark, QStringLiteral("1")) || sameText(mark, QStringLiteral("１")))
@@ -130,9 +130,9 @@ void CompleteOwnerLedgerRows() {
             rs.setValue(QStringLiteral("所在後"), QVariant());
         } else {
             const db::Row& a = *found;
-            const QString area = Nz(a[5]);
+            const QString area = textOf(a[5]);
             const int dot = area.indexOf(QLatin1Char('.'));
-            rs.setValue(QStringLiteral("所在後"), Nz(a[1]) + QStringLiteral(" 字 ") + Nz(a[2]));
+            rs.setValue(QStringLiteral("所在後"), textOf(a[1]) + QStringLiteral(" 字 ") + textOf(a[2]));
             rs.setValue(QStringLiteral("地番後"), a[3]);
             rs.setValue(QStringLiteral("地目後"), a[4]);
             rs.setValue(QStringLiteral("地積後i"), dot < 0 ? a[5] : QVariant(area.left(dot)));
@@ -159,12 +159,12 @@ void BlankRepeatedOwnerLedgerCells() {
                 setEmpty(rs, {"所在前", "地番前", "地目前", "地積前i", "地積前s"});
                 rs.update();
             } else {
-                locBefore = Nz(loc);
-                lotBefore = Nz(lot);
+                locBefore = textOf(loc);
+                lotBefore = textOf(lot);
             }
 
             const QVariant why = rs.value(QStringLiteral("原因"));
-            const QString whyText = Nz(why);
+            const QString whyText = textOf(why);
             if (whyText.contains(QStringLiteral("に合筆"))) {
                 // Merged into another parcel: its after cells belong to that one.
                 setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
@@ -173,17 +173,17 @@ void BlankRepeatedOwnerLedgerCells() {
                 lotAfter.clear();
                 cause = whyText;
             } else if (whyText.contains(QStringLiteral("を合筆"))) {
-                locAfter = Nz(rs.value(QStringLiteral("所在後")));
-                lotAfter = Nz(rs.value(QStringLiteral("地番後")));
+                locAfter = textOf(rs.value(QStringLiteral("所在後")));
+                lotAfter = textOf(rs.value(QStringLiteral("地番後")));
                 cause = whyText;
-            } else if (Nz(rs.value(QStringLiteral("地番後"))) == lotAfter &&
-                       Nz(rs.value(QStringLiteral("所在後"))) == locAfter) {
+            } else if (textOf(rs.value(QStringLiteral("地番後"))) == lotAfter &&
+                       textOf(rs.value(QStringLiteral("所在後"))) == locAfter) {
                 setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
                 if (sameText(why, cause)) rs.setValue(QStringLiteral("原因"), QString());
                 rs.update();
             } else {
-                locAfter = Nz(rs.value(QStringLiteral("所在後")));
-                lotAfter = Nz(rs.value(QStringLiteral("地番後")));
+                locAfter = textOf(rs.value(QStringLiteral("所在後")));
+                lotAfter = textOf(rs.value(QStringLiteral("地番後")));
                 cause = whyText;
             }
         }

@@ -61,6 +61,4 @@ QString AreaDecSql(const QString& c) {
     return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, instr(%1, '.') + 1) ELSE '' END").arg(c);
 }
 
-QString Nz(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 }  // namespace listings

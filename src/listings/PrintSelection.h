@@ -4,6 +4,7 @@
 // SQL and text the listings build their rows with.
 
 #include <QString>
+#include "platform/db/Values.h"
 #include <QVariant>
 #include <QVector>
 
@@ -54,6 +55,6 @@ QString AreaIntSql(const QString& column);
 QString AreaDecSql(const QString& column);
 
 // A value as printed text: Null as "".
-QString Nz(const QVariant& v);
+using db::textOf;
 
 }  // namespace listings

@@ -95,14 +95,14 @@ bool BlankRepeatedRegisterCells(const QString& variant) {
                     rs.setValue(QStringLiteral("原因"), QString());
                 rs.update();
             } else {
-                kBefore = listings::Nz(k);
-                lotBefore = listings::Nz(lot);
-                causeBefore = listings::Nz(rs.value(QStringLiteral("原因")));
+                kBefore = db::textOf(k);
+                lotBefore = db::textOf(lot);
+                causeBefore = db::textOf(rs.value(QStringLiteral("原因")));
             }
 
             const QVariant why = rs.value(QStringLiteral("原因"));
-            const QString whyText = Nz(why);
-            const QString kA = Nz(rs.value(QStringLiteral("小字後"))), lotA = Nz(rs.value(QStringLiteral("地番後")));
+            const QString whyText = textOf(why);
+            const QString kA = textOf(rs.value(QStringLiteral("小字後"))), lotA = textOf(rs.value(QStringLiteral("地番後")));
             if (whyText.contains(QStringLiteral("に合筆"))) {
                 // Merged into another parcel: the after cells are that parcel's.
                 setEmpty(rs, {"小字後", "地番後", "地目後", "地積後i", "地積後s", "住所後", "名前後"});

@@ -1,4 +1,5 @@
 #include "masters/MstEdit4.h"
+#include "platform/db/Values.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,7 +82,7 @@ const MstEdit4::Level* levelOf(const QString& name) {
     return nullptr;
 }
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+using db::isNull;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "parcels/ChkKyoU.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "parcels/MstEdit5.h"
@@ -28,7 +29,7 @@ void ChkKyoU::OpenL(qint64 CODE) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant name = rs.value(QStringLiteral("共有者名"));
             // A co-owner without a name still takes its line.
-            List1->addItem(name.isNull() ? QString() : name.toString());
+            List1->addItem(db::textOf(name));
         }
     } catch (const db::DbError& e) {
         ui::MsgBox(e.description, ui::Critical, windowTitle());

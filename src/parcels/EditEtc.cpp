@@ -1,4 +1,5 @@
 #include "parcels/EditEtc.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "parcels/Mstedit2.h"
@@ -106,7 +107,7 @@ void EditEtc::OpenF(qint64 CODE, const QString& Knm, const QString& CNo, const Q
         return;
     }
     const QVariant rights = RightsRow.eof() ? QVariant() : RightsRow.value(QStringLiteral("権利"));
-    TbKenri->setPlainText(rights.isNull() ? QString() : rights.toString());
+    TbKenri->setPlainText(db::textOf(rights));
     centreOnScreen();
     Mstedit2& before = Mstedit2::instance();
     showModal(before.isLoaded() ? &before : nullptr);

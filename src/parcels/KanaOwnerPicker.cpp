@@ -1,4 +1,5 @@
 #include "parcels/KanaOwnerPicker.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "platform/ui/ComboList.h"
@@ -118,9 +119,8 @@ void KanaOwnerPicker::FillOwnerListByKana(const QString& letter) {
     }
 }
 
-QString KanaOwnerPicker::ownerEntry(const QVariant& code, const QVariant& name) {
-    const QString c = code.isNull() ? QString() : code.toString();
-    return c.rightJustified(7, QLatin1Char(' ')) + QString(2, kFullSpace) + (name.isNull() ? QString() : name.toString());
+QString KanaOwnerPicker::ownerEntry(const QVariant& code, const QVariant& name, int spaces) {
+    return db::textOf(code).rightJustified(7, QLatin1Char(' ')) + QString(spaces, kFullSpace) + db::textOf(name);
 }
 
 std::optional<qint64> KanaOwnerPicker::entryCode(const QString& entry) {

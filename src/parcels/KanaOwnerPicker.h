@@ -49,8 +49,9 @@ public:
     static QString kanaRowFilter(const QString& rowText, const QString& letter, QVariantList* params);
 
     // The list entry of an owner: the code right-aligned in seven
-    // characters, two full-width spaces and the name.
-    static QString ownerEntry(const QVariant& code, const QVariant& name);
+    // characters, full-width spaces (two here, one in the owner pick list)
+    // and the name.
+    static QString ownerEntry(const QVariant& code, const QVariant& name, int spaces = 2);
     // The code and the name read back from an entry (the text before and
     // after the first full-width space); no code when it is not a number.
     static std::optional<qint64> entryCode(const QString& entry);

@@ -1,4 +1,5 @@
 #include "parcels/MstEdit5.h"
+#include "platform/db/Values.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -118,7 +119,7 @@ const char* const kCopiedColumns[] = {"CODE", "都道府県", "市・郡", "町�
 const char* const kAddressColumns[] = {"都道府県", "市・郡", "町・村", "大字", "小字"};
 const char* const kSettingsColumns[] = {"A", "B", "C", "D", "E"};
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+using db::isNull;
 QString text(const QVariant& v) { return isNull(v) ? QString() : v.toString(); }
 
 // A whole number as VB reads a text box: blanks around it are allowed.

@@ -1,4 +1,5 @@
 #include "parcels/Mstedit2.h"
+#include "platform/db/Values.h"
 
 #include <QResizeEvent>
 
@@ -24,7 +25,7 @@ constexpr int kNonClientHeight = 360;
 const char* const kHiddenColumns[] = {"CODE", "都道府県", "市・郡", "町・村", "大字", "小字", "地目", "所有者", "所有形態"};
 const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+using db::isNull;
 
 }  // namespace
 

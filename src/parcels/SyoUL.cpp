@@ -4,14 +4,14 @@
 #include <QScreen>
 
 #include "app/Module1.h"
+#include "parcels/KanaOwnerPicker.h"
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
 
 namespace parcels {
 
 QString ownerListEntry(const QVariant& code, const QVariant& name) {
-    const QString c = code.isNull() ? QString() : code.toString();
-    return c.rightJustified(7, QLatin1Char(' ')) + QChar(0x3000) + (name.isNull() ? QString() : name.toString());
+    return KanaOwnerPicker::ownerEntry(code, name, 1);
 }
 
 }  // namespace parcels

@@ -1,4 +1,5 @@
 #include "selection/AreaSelectionPanel.h"
+#include "platform/db/Values.h"
 
 #include <QWidget>
 
@@ -22,14 +23,8 @@ QLabel* makeLabel(QWidget* host, const QString& text, int left, int top, int wid
     return l;
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// A remembered value that means "nothing was chosen": -1, Null or empty.
-bool meansNone(const QVariant& v) {
-    if (v.isNull()) return true;
-    const QString s = v.toString().trimmed();
-    return s.isEmpty() || s == QLatin1String("-1");
-}
+using db::meansNone;
+using db::textOf;
 
 }  // namespace
 

@@ -18,14 +18,6 @@ const QString SettingsSql = QStringLiteral("SELECT * FROM 初期設定 WHERE Nam
 const QString SettingsName = QStringLiteral("現地立会");
 }  // namespace
 
-QString textOf(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
-
-bool meansNone(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return true;
-    const QString s = v.toString().trimmed();
-    return s.isEmpty() || s == QLatin1String("-1");
-}
-
 void OpenSettingsRow(db::Recordset& row) {
     row.open(MainConnection, SettingsSql, db::LockType::Optimistic, {SettingsName});
     if (row.recordCount() > 0) return;

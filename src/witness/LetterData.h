@@ -5,6 +5,7 @@
 
 #include "parcels/ReportLaunch.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 #include "platform/ui/ComboList.h"
 
 #include <QDate>
@@ -32,10 +33,8 @@ void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QV
 // and the table read again.
 void OpenLetterInputs(db::Recordset& inputs);
 
-// A column's text, "" for no value.
-QString textOf(const QVariant& v);
-// A remembered code that means "nothing chosen": -1 or no value.
-bool meansNone(const QVariant& v);
+using db::meansNone;
+using db::textOf;
 
 // Fills a phrase list with every set in Ano order: text 名称, data Ano.
 void FillPhraseList(ui::ComboList& list);

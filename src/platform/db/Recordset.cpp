@@ -1,4 +1,5 @@
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace {
 
 const QString kRowIdAlias = QStringLiteral("__kolvane_rowid");
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
