@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "selection/SelectionWindow.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -71,8 +72,8 @@ private:
     std::function<void(QLineEdit*)> next_;
 };
 
+// Each level's name: the caption beside its combo and its column in the table.
 const char* const LevelColumns[5] = {"都道府県", "市・郡", "町・村", "大字", "小字"};
-const char* const LevelLabels[5] = {"都道府県", "市・郡", "町・村", "大字", "小字"};
 
 // The list of each level: the master rows that at least one before-survey
 // parcel uses on the whole chain of codes, the upper levels' codes bound.
@@ -102,20 +103,11 @@ CoverWindow::CoverWindow(const CoverSpec& spec) : ui::Form(nullptr), spec_(spec)
     setTwipsSize(spec.width, spec.height);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* band = new QWidget(this);
-    band->setGeometry(0, 0, width(), ui::tw(450));
-    band->setAutoFillBackground(true);
-    QPalette p = band->palette();
-    p.setColor(QPalette::Window, QColor(192, 255, 192));
-    band->setPalette(p);
-    Lbt = new QLabel(spec.caption, band);
-    Lbt->setGeometry(0, 0, width(), ui::tw(450));
-    Lbt->setAlignment(Qt::AlignCenter);
-    Lbt->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
+    Lbt = selection::addTitleBand(this, 450, spec.caption);
 
     for (int i = 0; i < spec.levels; ++i) {
         const int top = 560 + 300 * i;
-        auto* l = new QLabel(QString::fromUtf8(LevelLabels[i]), this);
+        auto* l = new QLabel(areaColumn(i), this);
         l->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75, true));
         l->setGeometry(ui::tw(300), ui::tw(top), ui::tw(1100), ui::tw(270));
         auto* c = new CodeCombo(this);

@@ -1,6 +1,7 @@
 #include "selection/AreaSelectionPanel.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include "app/Module1.h"
@@ -179,15 +180,19 @@ void AreaSelectionPanel::CbC_Click() {
                            "ORDER BY 大字マスタ.CODE"),
         {T, S, C});
     if (oaza.isEmpty()) return;
-    const QString koazaSql =
+    // The town's 小字 in one read, handed out to their 大字 below.
+    const auto koazaRows = MainConnection.query(
         QStringLiteral("SELECT 小字マスタ.TCD, 小字マスタ.SCD, 小字マスタ.CCD, 小字マスタ.OCD, 小字マスタ.CODE, 小字マスタ.小字名 "
                        "FROM 筆属性調査前 INNER JOIN 小字マスタ ON (筆属性調査前.小字 = 小字マスタ.CODE) "
                        "AND (筆属性調査前.大字 = 小字マスタ.OCD) AND (筆属性調査前.町・村 = 小字マスタ.CCD) "
                        "AND (筆属性調査前.市・郡 = 小字マスタ.SCD) AND (筆属性調査前.都道府県 = 小字マスタ.TCD) "
-                       "WHERE 小字マスタ.TCD = ? AND 小字マスタ.SCD = ? AND 小字マスタ.CCD = ? AND 小字マスタ.OCD = ?") +
-        placeholderTerm() +
-        QStringLiteral(" GROUP BY 小字マスタ.TCD, 小字マスタ.SCD, 小字マスタ.CCD, 小字マスタ.OCD, 小字マスタ.CODE, 小字マスタ.小字名 "
-                       "ORDER BY 小字マスタ.CODE");
+                       "WHERE 小字マスタ.TCD = ? AND 小字マスタ.SCD = ? AND 小字マスタ.CCD = ?") +
+            placeholderTerm() +
+            QStringLiteral(" GROUP BY 小字マスタ.TCD, 小字マスタ.SCD, 小字マスタ.CCD, 小字マスタ.OCD, 小字マスタ.CODE, 小字マスタ.小字名 "
+                           "ORDER BY 小字マスタ.OCD, 小字マスタ.CODE"),
+        {T, S, C});
+    QHash<qint64, QVector<db::Row>> koazaOf;
+    for (const auto& k : koazaRows) koazaOf[k[3].toLongLong()].append(k);
     int oi = 1, ki = 1;
     bool overflow = false;
     for (const auto& row : oaza) {
@@ -198,8 +203,7 @@ void AreaSelectionPanel::CbC_Click() {
         const qint32 O = row[3].toInt();
         const QString oName = textOf(row[4]);
         Lv->addItem(QString::number(O), {oName});
-        const auto koaza = MainConnection.query(koazaSql, {T, S, C, O});
-        for (const auto& k : koaza) {
+        for (const auto& k : koazaOf.value(O)) {
             if (ki > EntrySlots) {
                 overflow = true;
                 break;

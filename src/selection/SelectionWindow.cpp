@@ -6,23 +6,28 @@
 
 namespace selection {
 
+QLabel* addTitleBand(QWidget* window, int heightTwips, const QString& title) {
+    auto* band = new QWidget(window);
+    band->setGeometry(0, 0, window->width(), ui::tw(heightTwips));
+    band->setAutoFillBackground(true);
+    QPalette p = band->palette();
+    p.setColor(QPalette::Window, QColor(192, 255, 192));
+    band->setPalette(p);
+    auto* label = new QLabel(title, band);
+    label->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
+    label->setGeometry(0, 0, band->width(), band->height());
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 SelectionWindow::SelectionWindow(const WindowSpec& spec)
     : ui::Form(nullptr), AreaSelectionPanel(this, spec.rules, spec.layout), spec_(spec) {
     setWindowTitle(spec.caption);
     setTwipsSize(spec.width, spec.height);
 
-    Picture1 = new QWidget(this);
-    Picture1->setGeometry(0, 0, width(), ui::tw(495));
-    Picture1->setAutoFillBackground(true);
-    QPalette p = Picture1->palette();
-    p.setColor(QPalette::Window, QColor(192, 255, 192));
-    Picture1->setPalette(p);
-    TitleLabel = new QLabel(spec.title, Picture1);
-    TitleLabel->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
-    if (spec.titleCentred) {
-        TitleLabel->setGeometry(0, 0, width(), ui::tw(495));
-        TitleLabel->setAlignment(Qt::AlignCenter);
-    } else {
+    TitleLabel = addTitleBand(this, 495, spec.title);
+    Picture1 = TitleLabel->parentWidget();
+    if (!spec.titleCentred) {
         TitleLabel->setGeometry(ui::tw(240), 0, width() / 2, ui::tw(495));
         TitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }

@@ -5,10 +5,14 @@
 
 #include <QDir>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 
 #include "app/Module1.h"
+#include "parcels/ReportLaunch.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
+#include "support/Fixture.h"
 
 namespace docfix {
 
@@ -28,6 +32,24 @@ inline void addArea() {
              "INSERT INTO 所有者マスタ (CODE, 名前, 住所) VALUES (8, ' 川口花子 ', ' 東町下野二番地 ')",
          })
         MainConnection.execute(QString::fromUtf8(sql));
+}
+
+// A started database holding the area, messages answered OK and previews
+// recorded without being shown.
+inline std::unique_ptr<fixture::StartedDb> startWithArea() {
+    fixture::resetSeam();
+    fixture::answerMessages(ui::OK);
+    ui::seam().preview = [](const ui::PreviewCall&) {};
+    auto db = std::make_unique<fixture::StartedDb>();
+    addArea();
+    return db;
+}
+
+// Runs `action`; the document it previewed, or null unless it showed exactly one.
+inline const report::Document* previewOf(const std::function<void()>& action) {
+    const int before = ui::seam().previewLog.size();
+    action();
+    return ui::seam().previewLog.size() == before + 1 ? &previewDocument(ui::seam().previewLog.last()) : nullptr;
 }
 
 // A before-survey parcel in 上野 宮前 unless told otherwise; returns its CODE.

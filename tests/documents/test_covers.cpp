@@ -34,19 +34,13 @@ class TestCovers : public QObject {
     std::unique_ptr<fixture::StartedDb> db;
 
     const Document* print(documents::CoverWindow& w) {
-        const int before = ui::seam().previewLog.size();
-        w.CmdPri_Click();
-        return ui::seam().previewLog.size() == before + 1 ? &previewDocument(ui::seam().previewLog.last()) : nullptr;
+        return docfix::previewOf([&] { w.CmdPri_Click(); });
     }
 
 private slots:
     void initTestCase() { MainF::instance(); }
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        docfix::addArea();
+        db = docfix::startWithArea();
         docfix::addParcel("1", "1", 7, 4, 5);
         docfix::addParcel("2", "1", 7, 4, 7);
         docfix::addParcel("3", "1", 7, 6, 1);

@@ -24,18 +24,11 @@ class TestPrintWindows : public QObject {
         QCOMPARE(w.CbC->Text(), QString("3　東"));
         QCOMPARE(w.Lv->count(), 2);  // 上野, 下野
     }
-    const Document* lastPreview(int before) {
-        return ui::seam().previewLog.size() == before + 1 ? &previewDocument(ui::seam().previewLog.last()) : nullptr;
-    }
 
 private slots:
     void initTestCase() { MainF::instance(); }
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        docfix::addArea();
+        db = docfix::startWithArea();
         docfix::addParcel("1");
         docfix::addParcel("2", "5", 8, 4, 7);
         docfix::addParcel("3", "7", 7, 6, 1);
@@ -54,18 +47,14 @@ private slots:
         w.Lv->userClick(0);
         w.Lv->userToggle(0);
         w.Lv2->userToggle(1);  // 川端
-        int before = ui::seam().previewLog.size();
-        w.CmdPri_Click();
-        const Document* doc = lastPreview(before);
+        const Document* doc = docfix::previewOf([&] { w.CmdPri_Click(); });
         QVERIFY(doc);
         QCOMPARE(ui::seam().previewLog.last().owner, static_cast<QWidget*>(&w));
         QCOMPARE(doc->pageCount(), 1);
         QCOMPARE(doc->text(0, "所在地前"), QString("上野 字 川端 2"));
 
         w.Lv->userToggle(0);  // the 大字 off, its 小字 still ticked
-        before = ui::seam().previewLog.size();
-        w.CmdPri_Click();
-        QVERIFY(!lastPreview(before));
+        QVERIFY(!docfix::previewOf([&] { w.CmdPri_Click(); }));
         QCOMPARE(ui::seam().msgLog.last().text, QString("印刷する条件が選択されていません"));
         QCOMPARE(ui::seam().msgLog.last().title, QString("地籍調査票印刷"));
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷選択List").toInt(), 0);
@@ -105,9 +94,7 @@ private slots:
         auto& w = CE一筆地調査標札::instance();
         openOnArea(w);
         w.ChO->click();
-        const int before = ui::seam().previewLog.size();
-        w.CmdPri_Click();
-        const Document* doc = lastPreview(before);
+        const Document* doc = docfix::previewOf([&] { w.CmdPri_Click(); });
         QVERIFY(doc);
         QCOMPARE(ui::seam().previewLog.last().title, QString("一筆地調査標札"));
         QCOMPARE(doc->pageCount(), 2);
@@ -122,9 +109,7 @@ private slots:
         auto& w = CE一筆地調査標札::instance();
         openOnArea(w);
         w.ChO->click();
-        const int before = ui::seam().previewLog.size();
-        w.CmdPri_Click();
-        QVERIFY(!lastPreview(before));
+        QVERIFY(!docfix::previewOf([&] { w.CmdPri_Click(); }));
         QCOMPARE(ui::seam().msgLog.last().title, QString("エラー発生"));
         QVERIFY(ui::seam().msgLog.last().text.contains("一筆地調査標礼"));
         QVERIFY(!InTrans);

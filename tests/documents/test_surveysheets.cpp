@@ -32,19 +32,12 @@ class TestSurveySheets : public QObject {
 
     // Prints and returns the previewed document, or null when none was shown.
     const Document* print(SheetVariant v, const QVector<KoazaChoice>& chosen) {
-        const int before = ui::seam().previewLog.size();
-        PrintSurveySheets(v, Area, chosen, &owner);
-        if (ui::seam().previewLog.size() == before) return nullptr;
-        return &previewDocument(ui::seam().previewLog.last());
+        return docfix::previewOf([&] { PrintSurveySheets(v, Area, chosen, &owner); });
     }
 
 private slots:
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        docfix::addArea();
+        db = docfix::startWithArea();
     }
     void cleanup() { db.reset(); }
 

@@ -21,19 +21,14 @@ class TestSurveySigns : public QObject {
     QWidget owner;
 
     const Document& print(const QVector<KoazaChoice>& chosen) {
-        const int before = ui::seam().previewLog.size();
-        PrintSurveySigns(Area, chosen, &owner);
-        if (ui::seam().previewLog.size() != before + 1) throw std::runtime_error("no preview");
-        return previewDocument(ui::seam().previewLog.last());
+        const Document* doc = docfix::previewOf([&] { PrintSurveySigns(Area, chosen, &owner); });
+        if (!doc) throw std::runtime_error("no preview");
+        return *doc;
     }
 
 private slots:
     void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        ui::seam().preview = [](const ui::PreviewCall&) {};
-        db = std::make_unique<fixture::StartedDb>();
-        docfix::addArea();
+        db = docfix::startWithArea();
     }
     void cleanup() { db.reset(); }
 
