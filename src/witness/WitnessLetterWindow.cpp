@@ -110,8 +110,7 @@ CE現地立会依頼書::CE現地立会依頼書() {
 }
 
 void CE現地立会依頼書::OpenL() {
-    if (!TableHasRows(QStringLiteral("筆属性調査前"))) {
-        ui::MsgBox(QStringLiteral("筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
+    if (!RequireBeforeParcels()) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
