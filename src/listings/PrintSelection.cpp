@@ -1,6 +1,7 @@
 #include "listings/PrintSelection.h"
 
 #include "app/Module1.h"
+#include "platform/db/Recordset.h"
 #include "selection/AreaSelectionPanel.h"
 
 namespace listings {
@@ -59,6 +60,35 @@ QString AreaIntSql(const QString& c) {
 
 QString AreaDecSql(const QString& c) {
     return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, instr(%1, '.') + 1) ELSE '' END").arg(c);
+}
+
+bool SameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
+
+void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
+    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
+}
+
+void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
+                             std::initializer_list<const char*> cells) {
+    const QVariant why = rs.value(QStringLiteral("原因"));
+    const QString whyText = Nz(why);
+    const QString location = Nz(rs.value(locationColumn)), lot = Nz(rs.value(QStringLiteral("地番後")));
+    if (whyText.contains(QStringLiteral("に合筆"))) {
+        // Merged into another parcel: the after cells are that parcel's.
+        SetEmpty(rs, cells);
+        rs.update();
+        last.location.clear();
+        last.lot.clear();
+        last.cause = whyText;
+    } else if (whyText.contains(QStringLiteral("を合筆"))) {
+        last = {location, lot, whyText};
+    } else if (lot == last.lot && location == last.location) {
+        SetEmpty(rs, cells);
+        if (SameText(why, last.cause)) rs.setValue(QStringLiteral("原因"), QString());
+        rs.update();
+    } else {
+        last = {location, lot, whyText};
+    }
 }
 
 QString Nz(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
