@@ -41,12 +41,23 @@ void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Plac
     }
 }
 
-QString IsSelectedParcel(const QString& a) {
+namespace {
+// The rows of 印刷選択List naming the parcel row `a` (all six columns equal).
+QString selectedRowsOf(const QString& a) {
     return QStringLiteral(
-               "EXISTS (SELECT 1 FROM 印刷選択List WHERE 印刷選択List.地番 = %1.地番 AND 印刷選択List.小字 = %1.小字"
+               "FROM 印刷選択List WHERE 印刷選択List.地番 = %1.地番 AND 印刷選択List.小字 = %1.小字"
                " AND 印刷選択List.大字 = %1.大字 AND 印刷選択List.町・村 = %1.町・村"
-               " AND 印刷選択List.市・郡 = %1.市・郡 AND 印刷選択List.都道府県 = %1.都道府県)")
+               " AND 印刷選択List.市・郡 = %1.市・郡 AND 印刷選択List.都道府県 = %1.都道府県")
         .arg(a);
+}
+}  // namespace
+
+QString IsSelectedParcel(const QString& a) {
+    return QStringLiteral("EXISTS (SELECT 1 ") + selectedRowsOf(a) + QLatin1Char(')');
+}
+
+QString SelectionOrder(const QString& a) {
+    return QStringLiteral("(SELECT min(印刷選択List.rowid) ") + selectedRowsOf(a) + QLatin1Char(')');
 }
 
 QString NumericLotOrder(const QString& column) {

@@ -50,6 +50,9 @@ void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Plac
 // even where two parcels of one 小字 share a 地番.
 QString IsSelectedParcel(const QString& alias);
 
+// An SQL sort key: where the parcel row `alias` first comes in 印刷選択List.
+QString SelectionOrder(const QString& alias);
+
 // "LotMain(c), LotBranch(c)": 地番 ordered by the numbers before and after "-".
 QString NumericLotOrder(const QString& column);
 
