@@ -28,9 +28,7 @@ const QString OtherRightsSql =
         " WHERE p.予備２ = '有り' AND ") +
     IsSelectedParcel(QStringLiteral("p")) +
     // The pages follow the order the parcels were chosen in.
-    QStringLiteral(" ORDER BY (SELECT min(印刷選択List.rowid) FROM 印刷選択List WHERE 印刷選択List.地番 = p.地番"
-                   " AND 印刷選択List.小字 = p.小字 AND 印刷選択List.大字 = p.大字 AND 印刷選択List.町・村 = p.町・村"
-                   " AND 印刷選択List.市・郡 = p.市・郡 AND 印刷選択List.都道府県 = p.都道府県), p.CODE");
+    QStringLiteral(" ORDER BY ") + SelectionOrder(QStringLiteral("p")) + QStringLiteral(", p.CODE");
 
 void PrintOtherRights(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);

@@ -83,12 +83,6 @@ QHash<qint64, QString> coOwnerTexts() {
     return texts;
 }
 
-bool sameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
-
-void setEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
-    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
-}
-
 // Val-like: the leading digits of a text as a number, 0 when there are none.
 qint64 leadingNumber(const QString& t) {
     qint64 n = 0;
@@ -122,7 +116,7 @@ void CompleteOwnerLedgerRows() {
             rs.setValue(QStringLiteral("Grp用"), textOf(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
         }
         const QVariant mark = rs.value(QStringLiteral("所有権前"));
-        if (sameText(mark, QStringLiteral("1")) || sameText(mark, QStringLiteral("１")))
+        if (SameText(mark, QStringLiteral("1")) || SameText(mark, QStringLiteral("１")))
             rs.setValue(QStringLiteral("所有権前"), QStringLiteral("抵"));
 
         const auto found = afterOf.constFind(parcel);
@@ -152,40 +146,19 @@ void CompleteOwnerLedgerRows() {
 void BlankRepeatedOwnerLedgerCells() {
     db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
     GuardedTransaction([&] {
-        QString locBefore, lotBefore, locAfter, lotAfter, cause;
+        QString locBefore, lotBefore;
+        LastAfterParcel after;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant loc = rs.value(QStringLiteral("所在前")), lot = rs.value(QStringLiteral("地番前"));
-            if (sameText(loc, locBefore) && sameText(lot, lotBefore)) {
-                setEmpty(rs, {"所在前", "地番前", "地目前", "地積前i", "地積前s"});
+            if (SameText(loc, locBefore) && SameText(lot, lotBefore)) {
+                SetEmpty(rs, {"所在前", "地番前", "地目前", "地積前i", "地積前s"});
                 rs.update();
             } else {
                 locBefore = textOf(loc);
                 lotBefore = textOf(lot);
             }
-
-            const QVariant why = rs.value(QStringLiteral("原因"));
-            const QString whyText = textOf(why);
-            if (whyText.contains(QStringLiteral("に合筆"))) {
-                // Merged into another parcel: its after cells belong to that one.
-                setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
-                rs.update();
-                locAfter.clear();
-                lotAfter.clear();
-                cause = whyText;
-            } else if (whyText.contains(QStringLiteral("を合筆"))) {
-                locAfter = textOf(rs.value(QStringLiteral("所在後")));
-                lotAfter = textOf(rs.value(QStringLiteral("地番後")));
-                cause = whyText;
-            } else if (textOf(rs.value(QStringLiteral("地番後"))) == lotAfter &&
-                       textOf(rs.value(QStringLiteral("所在後"))) == locAfter) {
-                setEmpty(rs, {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
-                if (sameText(why, cause)) rs.setValue(QStringLiteral("原因"), QString());
-                rs.update();
-            } else {
-                locAfter = textOf(rs.value(QStringLiteral("所在後")));
-                lotAfter = textOf(rs.value(QStringLiteral("地番後")));
-                cause = whyText;
-            }
+            BlankRepeatedAfterCells(rs, after, QStringLiteral("所在後"),
+                                    {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
         }
     });
     rs.close();

@@ -1,6 +1,7 @@
 #include "listings/PrintSelection.h"
 
 #include "app/Module1.h"
+#include "platform/db/Recordset.h"
 #include "selection/AreaSelectionPanel.h"
 
 namespace listings {
@@ -40,12 +41,23 @@ void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Plac
     }
 }
 
-QString IsSelectedParcel(const QString& a) {
+namespace {
+// The rows of 印刷選択List naming the parcel row `a` (all six columns equal).
+QString selectedRowsOf(const QString& a) {
     return QStringLiteral(
-               "EXISTS (SELECT 1 FROM 印刷選択List WHERE 印刷選択List.地番 = %1.地番 AND 印刷選択List.小字 = %1.小字"
+               "FROM 印刷選択List WHERE 印刷選択List.地番 = %1.地番 AND 印刷選択List.小字 = %1.小字"
                " AND 印刷選択List.大字 = %1.大字 AND 印刷選択List.町・村 = %1.町・村"
-               " AND 印刷選択List.市・郡 = %1.市・郡 AND 印刷選択List.都道府県 = %1.都道府県)")
+               " AND 印刷選択List.市・郡 = %1.市・郡 AND 印刷選択List.都道府県 = %1.都道府県")
         .arg(a);
+}
+}  // namespace
+
+QString IsSelectedParcel(const QString& a) {
+    return QStringLiteral("EXISTS (SELECT 1 ") + selectedRowsOf(a) + QLatin1Char(')');
+}
+
+QString SelectionOrder(const QString& a) {
+    return QStringLiteral("(SELECT min(印刷選択List.rowid) ") + selectedRowsOf(a) + QLatin1Char(')');
 }
 
 QString NumericLotOrder(const QString& column) {
@@ -59,6 +71,35 @@ QString AreaIntSql(const QString& c) {
 
 QString AreaDecSql(const QString& c) {
     return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, instr(%1, '.') + 1) ELSE '' END").arg(c);
+}
+
+bool SameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
+
+void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
+    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
+}
+
+void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
+                             std::initializer_list<const char*> cells) {
+    const QVariant why = rs.value(QStringLiteral("原因"));
+    const QString whyText = textOf(why);
+    const QString location = textOf(rs.value(locationColumn)), lot = textOf(rs.value(QStringLiteral("地番後")));
+    if (whyText.contains(QStringLiteral("に合筆"))) {
+        // Merged into another parcel: the after cells are that parcel's.
+        SetEmpty(rs, cells);
+        rs.update();
+        last.location.clear();
+        last.lot.clear();
+        last.cause = whyText;
+    } else if (whyText.contains(QStringLiteral("を合筆"))) {
+        last = {location, lot, whyText};
+    } else if (lot == last.lot && location == last.location) {
+        SetEmpty(rs, cells);
+        if (SameText(why, last.cause)) rs.setValue(QStringLiteral("原因"), QString());
+        rs.update();
+    } else {
+        last = {location, lot, whyText};
+    }
 }
 
 }  // namespace listings

@@ -8,6 +8,11 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+
+namespace db {
+class Recordset;
+}
 namespace selection {
 class AreaSelectionPanel;
 }
@@ -46,6 +51,9 @@ void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Plac
 // even where two parcels of one 小字 share a 地番.
 QString IsSelectedParcel(const QString& alias);
 
+// An SQL sort key: where the parcel row `alias` first comes in 印刷選択List.
+QString SelectionOrder(const QString& alias);
+
 // "LotMain(c), LotBranch(c)": 地番 ordered by the numbers before and after "-".
 QString NumericLotOrder(const QString& column);
 
@@ -53,6 +61,24 @@ QString NumericLotOrder(const QString& column);
 // it has none) and the characters after the first "." ("" when none).
 QString AreaIntSql(const QString& column);
 QString AreaDecSql(const QString& column);
+
+// A work-table value equals the text remembered from the row before (Null
+// equals nothing).
+bool SameText(const QVariant& v, const QString& remembered);
+
+// Empties the named columns of the current row (the caller updates it).
+void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns);
+
+// The after-survey parcel last printed in full, as a work table is walked.
+struct LastAfterParcel {
+    QString location, lot, cause;
+};
+// Blanks the after-survey cells (`cells`) of the current row where they
+// repeat the parcel printed last (with its 原因 when that repeats too); a
+// row merged into another parcel ("に合筆") never shows the after parcel.
+// `locationColumn` and 地番後 identify the after parcel.
+void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
+                             std::initializer_list<const char*> cells);
 
 // A value as printed text: Null as "".
 using db::textOf;

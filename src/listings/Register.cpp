@@ -59,12 +59,6 @@ const QHash<QString, QString>& storedQueries() {
     return q;
 }
 
-bool sameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
-
-void setEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
-    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
-}
-
 }  // namespace
 
 void StoredQueryRun(const QString& name) {
@@ -85,44 +79,23 @@ bool BlankRepeatedRegisterCells(const QString& variant) {
         return false;
     }
     GuardedTransaction([&] {
-        QString kBefore, lotBefore, causeBefore, kAfter, lotAfter, causeAfter;
+        QString kBefore, lotBefore, causeBefore;
+        LastAfterParcel after;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             const QVariant k = rs.value(QStringLiteral("小字前")), lot = rs.value(QStringLiteral("地番前"));
-            if (sameText(k, kBefore) && sameText(lot, lotBefore)) {
+            if (SameText(k, kBefore) && SameText(lot, lotBefore)) {
                 // A further after parcel of the same before parcel.
-                setEmpty(rs, {"小字前", "地番前", "地目前", "地積前i", "地積前s", "住所前", "名前前"});
-                if (sameText(rs.value(QStringLiteral("原因")), causeBefore))
+                SetEmpty(rs, {"小字前", "地番前", "地目前", "地積前i", "地積前s", "住所前", "名前前"});
+                if (SameText(rs.value(QStringLiteral("原因")), causeBefore))
                     rs.setValue(QStringLiteral("原因"), QString());
                 rs.update();
             } else {
-                kBefore = db::textOf(k);
-                lotBefore = db::textOf(lot);
-                causeBefore = db::textOf(rs.value(QStringLiteral("原因")));
+                kBefore = textOf(k);
+                lotBefore = textOf(lot);
+                causeBefore = textOf(rs.value(QStringLiteral("原因")));
             }
-
-            const QVariant why = rs.value(QStringLiteral("原因"));
-            const QString whyText = textOf(why);
-            const QString kA = textOf(rs.value(QStringLiteral("小字後"))), lotA = textOf(rs.value(QStringLiteral("地番後")));
-            if (whyText.contains(QStringLiteral("に合筆"))) {
-                // Merged into another parcel: the after cells are that parcel's.
-                setEmpty(rs, {"小字後", "地番後", "地目後", "地積後i", "地積後s", "住所後", "名前後"});
-                rs.update();
-                kAfter.clear();
-                lotAfter.clear();
-                causeAfter = whyText;
-            } else if (whyText.contains(QStringLiteral("を合筆"))) {
-                kAfter = kA;
-                lotAfter = lotA;
-                causeAfter = whyText;
-            } else if (lotA == lotAfter && kA == kAfter) {
-                setEmpty(rs, {"小字後", "地番後", "地目後", "地積後i", "地積後s", "住所後", "名前後"});
-                if (sameText(why, causeAfter)) rs.setValue(QStringLiteral("原因"), QString());
-                rs.update();
-            } else {
-                kAfter = kA;
-                lotAfter = lotA;
-                causeAfter = whyText;
-            }
+            BlankRepeatedAfterCells(rs, after, QStringLiteral("小字後"),
+                                    {"小字後", "地番後", "地目後", "地積後i", "地積後s", "住所後", "名前後"});
         }
     });
     rs.close();

@@ -65,8 +65,7 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
 }
 
 void CE地域単位現地立会依頼書::OpenL() {
-    if (!TableHasRows(QStringLiteral("筆属性調査前"))) {
-        ui::MsgBox(QStringLiteral("筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
+    if (!RequireBeforeParcels()) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }

@@ -6,7 +6,6 @@
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
 #include "selection/AreaLettersPanel.h"
 #include "platform/ui/ComboList.h"
 #include "witness/Controls.h"

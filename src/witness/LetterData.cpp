@@ -1,6 +1,7 @@
 #include "witness/LetterData.h"
 
 #include "app/Module1.h"
+#include "selection/AreaCombo.h"
 
 #include "witness/LetterReport.h"
 
@@ -38,6 +39,15 @@ void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QV
         row.setValue(QStringLiteral("C"), C);
         row.update();
     });
+}
+
+void RestoreCombo(selection::AreaCombo* combo, const QVariant& code) {
+    if (meansNone(code)) {
+        if (combo->count() > 0) combo->SetListIndex(0);
+        return;
+    }
+    const int i = combo->IndexOfCode(code.toLongLong());
+    if (i >= 0) combo->SetListIndex(i);
 }
 
 void OpenLetterInputs(db::Recordset& inputs) {

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace selection {
+class AreaCombo;
+}
 
 namespace witness {
 
@@ -28,6 +31,10 @@ void OpenSettingsRow(db::Recordset& row);
 // Writes A, B, C (each a code, or -1 for a level without a choice) in one
 // transaction.
 void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
+
+// Chooses a remembered code in an area combo: nothing remembered chooses
+// the first item, a code no longer listed leaves the combo unchosen.
+void RestoreCombo(selection::AreaCombo* combo, const QVariant& code);
 
 // Opens 現地立会依頼書 whole; when it has no row one is added with 人CD 0
 // and the table read again.

@@ -6,7 +6,6 @@
 // table.
 
 #include "platform/ui/Form.h"
-#include "platform/ui/Form.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -70,16 +70,8 @@ void 一覧表示用フォーム2::OpenL(qint64 owner) {
         for (const auto& r : rows) CbT->AddItem(r[0].toLongLong(), textOf(r[1]));
         witness::OpenSettingsRow(SettingsRow);
         SettingsRow.moveFirst();
-        auto restore = [](selection::AreaCombo* c, const QVariant& v) {
-            if (witness::meansNone(v)) {
-                if (c->count() > 0) c->SetListIndex(0);
-            } else {
-                const int i = c->IndexOfCode(v.toLongLong());
-                if (i >= 0) c->SetListIndex(i);
-            }
-        };
-        restore(CbT, SettingsRow.value(QStringLiteral("A")));
-        restore(CbS, SettingsRow.value(QStringLiteral("B")));
+        witness::RestoreCombo(CbT, SettingsRow.value(QStringLiteral("A")));
+        witness::RestoreCombo(CbS, SettingsRow.value(QStringLiteral("B")));
     });
     ui::setMousePointer(ui::Pointer::Default);
     if (!ok) {

@@ -17,17 +17,6 @@ using witness::textOf;
 
 namespace {
 
-// Restores a combo from a remembered code: none remembered chooses the
-// first item, a code no longer listed leaves the combo unchosen.
-void restoreCombo(selection::AreaCombo* combo, const QVariant& code) {
-    if (witness::meansNone(code)) {
-        if (combo->count() > 0) combo->SetListIndex(0);
-        return;
-    }
-    const int i = combo->IndexOfCode(code.toLongLong());
-    if (i >= 0) combo->SetListIndex(i);
-}
-
 QVariant chosenOrNone(const selection::AreaCombo* combo) {
     const auto code = combo->ChosenCode();
     return code ? QVariant(*code) : QVariant(-1);
@@ -110,8 +99,7 @@ CE現地立会依頼書::CE現地立会依頼書() {
 }
 
 void CE現地立会依頼書::OpenL() {
-    if (!TableHasRows(QStringLiteral("筆属性調査前"))) {
-        ui::MsgBox(QStringLiteral("筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
+    if (!RequireBeforeParcels()) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
@@ -144,12 +132,9 @@ void CE現地立会依頼書::loadSteps() {
 
     witness::OpenSettingsRow(SettingsRow);
     SettingsRow.moveFirst();
-    const QVariant A = SettingsRow.value(QStringLiteral("A"));
-    const QVariant B = SettingsRow.value(QStringLiteral("B"));
-    const QVariant C = SettingsRow.value(QStringLiteral("C"));
-    restoreCombo(CbT, A);
-    restoreCombo(CbS, B);
-    restoreCombo(CbC, C);
+    witness::RestoreCombo(CbT, SettingsRow.value(QStringLiteral("A")));
+    witness::RestoreCombo(CbS, SettingsRow.value(QStringLiteral("B")));
+    witness::RestoreCombo(CbC, SettingsRow.value(QStringLiteral("C")));
 
     witness::OpenLetterInputs(LetterRow);
     TbJusyo->setText(textOf(LetterRow.value(QStringLiteral("住所"))));

@@ -8,7 +8,6 @@
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/CheckListView.h"
 #include "selection/AreaCombo.h"
 #include "platform/ui/ComboList.h"
