@@ -113,7 +113,7 @@ void Recordset::open(Connection& conn, const QString& source, LockType lock, con
     load();
     open_ = true;
     rebuildView();
-    pos_ = view_.isEmpty() ? 0 : 0;
+    pos_ = 0;
 }
 
 void Recordset::close() {
@@ -141,16 +141,18 @@ void Recordset::load() {
         QStringLiteral("\\b(JOIN|GROUP\\s+BY|DISTINCT|UNION|DISTINCTROW|HAVING|LIMIT)\\b|^\\s*WITH\\b"),
         QRegularExpression::CaseInsensitiveOption);
 
+    auto isTable = [this](const QString& name) {
+        return !conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {name})
+                    .isEmpty();
+    };
     QString sql;
     bool withRowId = false;
     table_.clear();
     QString baseTable;
-    if (!selectRx.match(source_).hasMatch()) {
+    const bool isSelect = selectRx.match(source_).hasMatch();
+    if (!isSelect) {
         QString name = stripBrackets(source_);
-        bool isTable = conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
-                                    {name})
-                           .size() > 0;
-        if (isTable) {
+        if (isTable(name)) {
             sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(kRowIdAlias, quoteIdent(name));
             withRowId = true;
             baseTable = name;
@@ -162,17 +164,11 @@ void Recordset::load() {
         auto m = simpleRx.match(source_);
         if (m.hasMatch() && !complexRx.match(source_).hasMatch()) {
             QString name = stripBrackets(m.captured(2));
-            bool isTable = conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
-                                        {name})
-                               .size() > 0;
-            if (isTable) {
-                int at = source_.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"),
-                                                            QRegularExpression::CaseInsensitiveOption));
-                auto sm = QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption)
-                              .match(source_, at);
-                sql = source_.left(sm.capturedEnd()) + QStringLiteral("%1.rowid AS %2, ")
-                                                           .arg(quoteIdent(name), kRowIdAlias) +
-                      source_.mid(sm.capturedEnd());
+            if (isTable(name)) {
+                // The rowid goes first in the select list.
+                const int list = m.capturedStart(1);
+                sql = source_.left(list) + QStringLiteral("%1.rowid AS %2, ").arg(quoteIdent(name), kRowIdAlias) +
+                      source_.mid(list);
                 withRowId = true;
                 baseTable = name;
             }
@@ -209,7 +205,7 @@ void Recordset::load() {
     fields_ = cols;
     types_.clear();
     QString typeTable = baseTable;
-    if (typeTable.isEmpty() && !selectRx.match(source_).hasMatch()) typeTable = stripBrackets(source_);
+    if (typeTable.isEmpty() && !isSelect) typeTable = stripBrackets(source_);
     QStringList tcols, ttypes;
     if (!typeTable.isEmpty()) {
         tcols = conn_->tableColumns(typeTable);
