@@ -60,6 +60,22 @@ QString stripBrackets(QString name) {
     throw DbError(ErrBadCriterion, QStringLiteral("条件を解釈できません: %1").arg(text));
 }
 
+[[noreturn]] void unknownField(const QString& name) {
+    throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+}
+
+[[noreturn]] void unknownFieldNumber(int i) {
+    throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
+}
+
+[[noreturn]] void noCurrentRow() {
+    throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+}
+
+[[noreturn]] void notUpdatable() {
+    throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+}
+
 bool likeMatch(const QString& value, const QString& pattern) {
     QString rx;
     for (QChar c : pattern) {
@@ -289,15 +305,15 @@ qint64 Recordset::currentRowId() const {
 
 QVariant Recordset::value(int i) const {
     if (i < 0 || i >= fields_.size())
-        throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
+        unknownFieldNumber(i);
     if (editMode_ != EditMode::None) return editBuffer_.value(i);
-    if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+    if (eof() || bof()) noCurrentRow();
     return rows_[view_[pos_]].value(i);
 }
 
 QVariant Recordset::value(const QString& name) const {
     int i = fieldIndex(name);
-    if (i < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+    if (i < 0) unknownField(name);
     return value(i);
 }
 
@@ -329,10 +345,10 @@ QVariant Recordset::coerce(int col, const QVariant& v) const {
 
 void Recordset::setValue(int i, const QVariant& v) {
     if (i < 0 || i >= fields_.size())
-        throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+        unknownFieldNumber(i);
+    if (!updatable()) notUpdatable();
     if (editMode_ == EditMode::None) {
-        if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+        if (eof() || bof()) noCurrentRow();
         editBuffer_ = rows_[view_[pos_]];
         dirty_.fill(false, fields_.size());
         editMode_ = EditMode::InProgress;
@@ -343,7 +359,7 @@ void Recordset::setValue(int i, const QVariant& v) {
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
     int i = fieldIndex(name);
-    if (i < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+    if (i < 0) unknownField(name);
     setValue(i, v);
 }
 
@@ -459,7 +475,7 @@ bool Recordset::rowMatches(const Row& r, const QVector<Term>& terms) const {
     for (int k = 0; k < terms.size(); ++k) {
         const Term& t = terms[k];
         int col = fieldIndex(t.field);
-        if (col < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(t.field));
+        if (col < 0) unknownField(t.field);
         const QVariant& v = r.value(col);
         bool ok;
         if (isNull(t.value)) {
@@ -575,7 +591,7 @@ void Recordset::requery() {
 // ---- writing ----
 
 void Recordset::addNew() {
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+    if (!updatable()) notUpdatable();
     writePendingEdit();
     afterDelete_ = false;
     editBuffer_ = Row(fields_.size());
@@ -646,13 +662,13 @@ void Recordset::update() {
 }
 
 void Recordset::deleteCurrent() {
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+    if (!updatable()) notUpdatable();
     if (editMode_ == EditMode::Add) {
         cancelUpdate();
         return;
     }
     cancelUpdate();
-    if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+    if (eof() || bof()) noCurrentRow();
     int idx = view_[pos_];
     conn_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(table_)), {rowIds_[idx]});
     rows_.remove(idx);
