@@ -247,14 +247,12 @@ int Recordset::fieldIndex(const QString& name) const {
 // ---- navigation ----
 
 void Recordset::moveFirst() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = 0;
 }
 
 void Recordset::moveLast() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = view_.isEmpty() ? 0 : view_.size() - 1;
 }
 
@@ -268,8 +266,7 @@ void Recordset::moveNext() {
 }
 
 void Recordset::movePrevious() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     if (pos_ >= 0) --pos_;
 }
 
@@ -279,14 +276,12 @@ int Recordset::absolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(int p) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = std::clamp(p - 1, -1, static_cast<int>(view_.size()));
 }
 
 bool Recordset::moveToRowId(qint64 rowid) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     for (int i = 0; i < view_.size(); ++i)
         if (rowIds_[view_[i]] == rowid) {
             pos_ = i;
@@ -503,8 +498,7 @@ bool Recordset::rowMatches(const Row& r, const QVector<Term>& terms) const {
 }
 
 bool Recordset::find(const QString& criterion, int skip) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     auto terms = parseCriterion(criterion);
     int start = std::max(0, pos_) + skip;
     for (int i = start; i < view_.size(); ++i) {
@@ -546,8 +540,7 @@ void Recordset::rebuildView() {
 }
 
 void Recordset::setFilter(const QString& criterion) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     QString old = filter_;
     filter_ = criterion;
     try {
@@ -561,8 +554,7 @@ void Recordset::setFilter(const QString& criterion) {
 }
 
 void Recordset::setSort(const QString& sort) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     int keepRow = (!eof() && !bof()) ? view_[pos_] : -1;
     QString old = sort_;
     sort_ = sort;
@@ -592,8 +584,7 @@ void Recordset::requery() {
 
 void Recordset::addNew() {
     if (!updatable()) notUpdatable();
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     editBuffer_ = Row(fields_.size());
     dirty_.fill(false, fields_.size());
     editMode_ = EditMode::Add;
@@ -607,6 +598,11 @@ void Recordset::cancelUpdate() {
 
 void Recordset::writePendingEdit() {
     if (editMode_ != EditMode::None) update();
+}
+
+void Recordset::leaveRow() {
+    writePendingEdit();
+    afterDelete_ = false;
 }
 
 void Recordset::update() {
