@@ -57,6 +57,19 @@ void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
     }
 }
 
+void requireOpen(sqlite3* h) {
+    if (!h) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+}
+
+// Prepares one statement and binds its parameters; st.s stays null for a
+// text with no statement in it.
+void prepare(sqlite3* h, Stmt& st, const QString& sql, const QVariantList& params) {
+    QByteArray b = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, b.constData(), b.size(), &st.s, nullptr);
+    if (rc != SQLITE_OK) fail(h, rc);
+    if (st.s) bindAll(h, st.s, params);
+}
+
 QVariant columnValue(sqlite3_stmt* s, int i) {
     switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL:
@@ -158,15 +171,13 @@ void Connection::close() {
 }
 
 int Connection::execute(const QString& sqlIn, const QVariantList& params) {
-    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+    requireOpen(handle_);
     QString sql = translateSql(sqlIn);
     if (traceHook) traceHook(sql);
     Stmt st;
-    QByteArray b = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(handle_, b.constData(), b.size(), &st.s, nullptr);
-    if (rc != SQLITE_OK) fail(handle_, rc);
+    prepare(handle_, st, sql, params);
     if (!st.s) return 0;
-    bindAll(handle_, st.s, params);
+    int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) fail(handle_, rc);
@@ -174,7 +185,7 @@ int Connection::execute(const QString& sqlIn, const QVariantList& params) {
 }
 
 void Connection::executeScript(const QString& sql) {
-    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
+    requireOpen(handle_);
     if (traceHook) traceHook(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &err);
@@ -186,20 +197,17 @@ void Connection::executeScript(const QString& sql) {
 }
 
 QVector<Row> Connection::query(const QString& sqlIn, const QVariantList& params, QStringList* columns) {
-    if (!handle_) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
-    QString sql = translateSql(sqlIn);
+    requireOpen(handle_);
     Stmt st;
-    QByteArray b = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(handle_, b.constData(), b.size(), &st.s, nullptr);
-    if (rc != SQLITE_OK) fail(handle_, rc);
+    prepare(handle_, st, translateSql(sqlIn), params);
     QVector<Row> out;
     if (!st.s) return out;
-    bindAll(handle_, st.s, params);
     int n = sqlite3_column_count(st.s);
     if (columns) {
         columns->clear();
         for (int i = 0; i < n; ++i) columns->append(QString::fromUtf8(sqlite3_column_name(st.s, i)));
     }
+    int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r(n);
         for (int i = 0; i < n; ++i) r[i] = columnValue(st.s, i);

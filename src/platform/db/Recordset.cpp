@@ -60,6 +60,22 @@ QString stripBrackets(QString name) {
     throw DbError(ErrBadCriterion, QStringLiteral("条件を解釈できません: %1").arg(text));
 }
 
+[[noreturn]] void unknownField(const QString& name) {
+    throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+}
+
+[[noreturn]] void unknownFieldNumber(int i) {
+    throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
+}
+
+[[noreturn]] void noCurrentRow() {
+    throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+}
+
+[[noreturn]] void notUpdatable() {
+    throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+}
+
 bool likeMatch(const QString& value, const QString& pattern) {
     QString rx;
     for (QChar c : pattern) {
@@ -113,7 +129,7 @@ void Recordset::open(Connection& conn, const QString& source, LockType lock, con
     load();
     open_ = true;
     rebuildView();
-    pos_ = view_.isEmpty() ? 0 : 0;
+    pos_ = 0;
 }
 
 void Recordset::close() {
@@ -141,16 +157,18 @@ void Recordset::load() {
         QStringLiteral("\\b(JOIN|GROUP\\s+BY|DISTINCT|UNION|DISTINCTROW|HAVING|LIMIT)\\b|^\\s*WITH\\b"),
         QRegularExpression::CaseInsensitiveOption);
 
+    auto isTable = [this](const QString& name) {
+        return !conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {name})
+                    .isEmpty();
+    };
     QString sql;
     bool withRowId = false;
     table_.clear();
     QString baseTable;
-    if (!selectRx.match(source_).hasMatch()) {
+    const bool isSelect = selectRx.match(source_).hasMatch();
+    if (!isSelect) {
         QString name = stripBrackets(source_);
-        bool isTable = conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
-                                    {name})
-                           .size() > 0;
-        if (isTable) {
+        if (isTable(name)) {
             sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid").arg(kRowIdAlias, quoteIdent(name));
             withRowId = true;
             baseTable = name;
@@ -162,17 +180,11 @@ void Recordset::load() {
         auto m = simpleRx.match(source_);
         if (m.hasMatch() && !complexRx.match(source_).hasMatch()) {
             QString name = stripBrackets(m.captured(2));
-            bool isTable = conn_->query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
-                                        {name})
-                               .size() > 0;
-            if (isTable) {
-                int at = source_.indexOf(QRegularExpression(QStringLiteral("SELECT\\s+"),
-                                                            QRegularExpression::CaseInsensitiveOption));
-                auto sm = QRegularExpression(QStringLiteral("SELECT\\s+"), QRegularExpression::CaseInsensitiveOption)
-                              .match(source_, at);
-                sql = source_.left(sm.capturedEnd()) + QStringLiteral("%1.rowid AS %2, ")
-                                                           .arg(quoteIdent(name), kRowIdAlias) +
-                      source_.mid(sm.capturedEnd());
+            if (isTable(name)) {
+                // The rowid goes first in the select list.
+                const int list = m.capturedStart(1);
+                sql = source_.left(list) + QStringLiteral("%1.rowid AS %2, ").arg(quoteIdent(name), kRowIdAlias) +
+                      source_.mid(list);
                 withRowId = true;
                 baseTable = name;
             }
@@ -209,7 +221,7 @@ void Recordset::load() {
     fields_ = cols;
     types_.clear();
     QString typeTable = baseTable;
-    if (typeTable.isEmpty() && !selectRx.match(source_).hasMatch()) typeTable = stripBrackets(source_);
+    if (typeTable.isEmpty() && !isSelect) typeTable = stripBrackets(source_);
     QStringList tcols, ttypes;
     if (!typeTable.isEmpty()) {
         tcols = conn_->tableColumns(typeTable);
@@ -235,14 +247,12 @@ int Recordset::fieldIndex(const QString& name) const {
 // ---- navigation ----
 
 void Recordset::moveFirst() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = 0;
 }
 
 void Recordset::moveLast() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = view_.isEmpty() ? 0 : view_.size() - 1;
 }
 
@@ -256,8 +266,7 @@ void Recordset::moveNext() {
 }
 
 void Recordset::movePrevious() {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     if (pos_ >= 0) --pos_;
 }
 
@@ -267,14 +276,12 @@ int Recordset::absolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(int p) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     pos_ = std::clamp(p - 1, -1, static_cast<int>(view_.size()));
 }
 
 bool Recordset::moveToRowId(qint64 rowid) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     for (int i = 0; i < view_.size(); ++i)
         if (rowIds_[view_[i]] == rowid) {
             pos_ = i;
@@ -293,15 +300,15 @@ qint64 Recordset::currentRowId() const {
 
 QVariant Recordset::value(int i) const {
     if (i < 0 || i >= fields_.size())
-        throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
+        unknownFieldNumber(i);
     if (editMode_ != EditMode::None) return editBuffer_.value(i);
-    if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+    if (eof() || bof()) noCurrentRow();
     return rows_[view_[pos_]].value(i);
 }
 
 QVariant Recordset::value(const QString& name) const {
     int i = fieldIndex(name);
-    if (i < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+    if (i < 0) unknownField(name);
     return value(i);
 }
 
@@ -333,10 +340,10 @@ QVariant Recordset::coerce(int col, const QVariant& v) const {
 
 void Recordset::setValue(int i, const QVariant& v) {
     if (i < 0 || i >= fields_.size())
-        throw DbError(ErrUnknownField, QStringLiteral("項目番号 %1 はありません").arg(i));
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+        unknownFieldNumber(i);
+    if (!updatable()) notUpdatable();
     if (editMode_ == EditMode::None) {
-        if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+        if (eof() || bof()) noCurrentRow();
         editBuffer_ = rows_[view_[pos_]];
         dirty_.fill(false, fields_.size());
         editMode_ = EditMode::InProgress;
@@ -347,7 +354,7 @@ void Recordset::setValue(int i, const QVariant& v) {
 
 void Recordset::setValue(const QString& name, const QVariant& v) {
     int i = fieldIndex(name);
-    if (i < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(name));
+    if (i < 0) unknownField(name);
     setValue(i, v);
 }
 
@@ -463,7 +470,7 @@ bool Recordset::rowMatches(const Row& r, const QVector<Term>& terms) const {
     for (int k = 0; k < terms.size(); ++k) {
         const Term& t = terms[k];
         int col = fieldIndex(t.field);
-        if (col < 0) throw DbError(ErrUnknownField, QStringLiteral("項目 %1 はありません").arg(t.field));
+        if (col < 0) unknownField(t.field);
         const QVariant& v = r.value(col);
         bool ok;
         if (isNull(t.value)) {
@@ -491,8 +498,7 @@ bool Recordset::rowMatches(const Row& r, const QVector<Term>& terms) const {
 }
 
 bool Recordset::find(const QString& criterion, int skip) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     auto terms = parseCriterion(criterion);
     int start = std::max(0, pos_) + skip;
     for (int i = start; i < view_.size(); ++i) {
@@ -534,8 +540,7 @@ void Recordset::rebuildView() {
 }
 
 void Recordset::setFilter(const QString& criterion) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     QString old = filter_;
     filter_ = criterion;
     try {
@@ -549,8 +554,7 @@ void Recordset::setFilter(const QString& criterion) {
 }
 
 void Recordset::setSort(const QString& sort) {
-    writePendingEdit();
-    afterDelete_ = false;
+    leaveRow();
     int keepRow = (!eof() && !bof()) ? view_[pos_] : -1;
     QString old = sort_;
     sort_ = sort;
@@ -579,9 +583,8 @@ void Recordset::requery() {
 // ---- writing ----
 
 void Recordset::addNew() {
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
-    writePendingEdit();
-    afterDelete_ = false;
+    if (!updatable()) notUpdatable();
+    leaveRow();
     editBuffer_ = Row(fields_.size());
     dirty_.fill(false, fields_.size());
     editMode_ = EditMode::Add;
@@ -595,6 +598,11 @@ void Recordset::cancelUpdate() {
 
 void Recordset::writePendingEdit() {
     if (editMode_ != EditMode::None) update();
+}
+
+void Recordset::leaveRow() {
+    writePendingEdit();
+    afterDelete_ = false;
 }
 
 void Recordset::update() {
@@ -650,13 +658,13 @@ void Recordset::update() {
 }
 
 void Recordset::deleteCurrent() {
-    if (!updatable()) throw DbError(ErrNotUpdatable, QStringLiteral("このレコードセットは更新できません"));
+    if (!updatable()) notUpdatable();
     if (editMode_ == EditMode::Add) {
         cancelUpdate();
         return;
     }
     cancelUpdate();
-    if (eof() || bof()) throw DbError(ErrNoCurrentRow, QStringLiteral("カレントレコードがありません"));
+    if (eof() || bof()) noCurrentRow();
     int idx = view_[pos_];
     conn_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(table_)), {rowIds_[idx]});
     rows_.remove(idx);

@@ -114,6 +114,8 @@ private:
     void rebuildView();
     void load();
     void writePendingEdit();
+    // Before any move but MoveNext: writes a pending edit and forgets a Delete.
+    void leaveRow();
     Row& currentRow();
     QVariant coerce(int col, const QVariant& v) const;
 
