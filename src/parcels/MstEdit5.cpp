@@ -179,11 +179,6 @@ QPushButton* makeButton(QWidget* parent, const char* caption, int left, int top,
 
 }  // namespace
 
-MstEdit5& MstEdit5::instance() {
-    static MstEdit5* f = new MstEdit5;
-    return *f;
-}
-
 MstEdit5::MstEdit5() {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -43,7 +43,7 @@ protected:
 
 class MstEdit5 : public ui::Form {
 public:
-    static MstEdit5& instance();
+    KOLVANE_FORM_INSTANCE(MstEdit5)
 
     // Prepares the window (lists, remembered area, first parcel) and shows it
     // modeless; an open window is brought to the front.

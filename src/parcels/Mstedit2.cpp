@@ -28,11 +28,6 @@ bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 }  // namespace
 
-Mstedit2& Mstedit2::instance() {
-    static Mstedit2* f = new Mstedit2;
-    return *f;
-}
-
 Mstedit2::Mstedit2() {
     setWindowTitle(kCaption);
     // A main window of its own: the close box, minimise and maximise.
