@@ -339,8 +339,11 @@ QString Mstedit2::cellText(const QString& column) const {
 
 void Mstedit2::LayOutParcelColumns() {
     if (!gridShowsParcels()) return;
-    for (const char* c : kHiddenColumns) DBGrid->columns(QString::fromUtf8(c)).setVisible(false);
-    for (const char* c : kHiddenColumns) DBGrid->columns(QString::fromUtf8(c)).setAllowSizing(false);
+    for (const char* c : kHiddenColumns) {
+        ui::GridColumn column = DBGrid->columns(QString::fromUtf8(c));
+        column.setVisible(false);
+        column.setAllowSizing(false);
+    }
     DBGrid->columns(15).setCaption(QStringLiteral("共有者"));
     DBGrid->columns(16).setCaption(QStringLiteral("その他の権利"));
 }
