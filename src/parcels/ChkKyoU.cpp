@@ -5,11 +5,6 @@
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
 
-ChkKyoU& ChkKyoU::instance() {
-    static ChkKyoU* f = new ChkKyoU;
-    return *f;
-}
-
 ChkKyoU::ChkKyoU() {
     setWindowTitle(QStringLiteral("共有者名確認"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -8,7 +8,7 @@
 
 class ChkKyoU : public ui::Form {
 public:
-    static ChkKyoU& instance();
+    KOLVANE_FORM_INSTANCE(ChkKyoU)
 
     // Lists the co-owners of the before-survey parcel CODE and shows the
     // window modeless, owned by the after-survey window; an open window is

@@ -9,11 +9,6 @@ namespace {
 const QString kCaption = QStringLiteral("所有権以外の権利情報");
 }
 
-EditEtc& EditEtc::instance() {
-    static EditEtc* f = new EditEtc;
-    return *f;
-}
-
 EditEtc::EditEtc() {
     setWindowTitle(kCaption);
     setTwipsSize(5265, 4305);

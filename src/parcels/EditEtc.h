@@ -13,7 +13,7 @@
 
 class EditEtc : public ui::Form {
 public:
-    static EditEtc& instance();
+    KOLVANE_FORM_INSTANCE(EditEtc)
 
     // Shows the rights of parcel CODE, with its 小字名, 地番 and 所有者名;
     // modal over the before-survey editor.

@@ -13,11 +13,6 @@ namespace {
 constexpr int kSilencedRowError = 6155;
 }
 
-EditKyoU& EditKyoU::instance() {
-    static EditKyoU* f = new EditKyoU;
-    return *f;
-}
-
 EditKyoU::EditKyoU() {
     setWindowTitle(QStringLiteral("共有者情報"));
     setTwipsSize(9255, 4485);

@@ -19,7 +19,7 @@ class DataGrid;
 
 class EditKyoU : public ui::Form {
 public:
-    static EditKyoU& instance();
+    KOLVANE_FORM_INSTANCE(EditKyoU)
 
     // Co-owners of the before-survey parcel CODE ("Z") or of the after-survey
     // parcel whose CODE2 is CODE ("G"); modal, returns when closed.

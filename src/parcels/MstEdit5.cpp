@@ -180,11 +180,6 @@ QPushButton* makeButton(QWidget* parent, const char* caption, int left, int top,
 
 }  // namespace
 
-MstEdit5& MstEdit5::instance() {
-    static MstEdit5* f = new MstEdit5;
-    return *f;
-}
-
 MstEdit5::MstEdit5() {
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -348,19 +343,17 @@ void MstEdit5::fillCombo(ui::ComboList* cb, const QString& sql, const QVariantLi
     }
 }
 
-QVariantList MstEdit5::beforeCodes(int levels) const {
-    const ui::ComboList* c[] = {CbT, CbS, CbC, CbO, CbK};
+MstEdit5::Levels MstEdit5::beforeLevels() const { return {CbT, CbS, CbC, CbO, CbK}; }
+MstEdit5::Levels MstEdit5::afterLevels() const { return {CbT2, CbS2, CbC2, CbO2, CbK2}; }
+
+QVariantList MstEdit5::codesOf(const Levels& combos, int levels) {
     QVariantList p;
-    for (int i = 0; i < levels; ++i) p.append(c[i]->selectedData());
+    for (int i = 0; i < levels; ++i) p.append(combos[i]->selectedData());
     return p;
 }
 
-QVariantList MstEdit5::afterCodes(int levels) const {
-    const ui::ComboList* c[] = {CbT2, CbS2, CbC2, CbO2, CbK2};
-    QVariantList p;
-    for (int i = 0; i < levels; ++i) p.append(c[i]->selectedData());
-    return p;
-}
+QVariantList MstEdit5::beforeCodes(int levels) const { return codesOf(beforeLevels(), levels); }
+QVariantList MstEdit5::afterCodes(int levels) const { return codesOf(afterLevels(), levels); }
 
 void MstEdit5::selectByData(ui::ComboList* cb, const QVariant& data) {
     cb->setListIndex(-1);
@@ -426,7 +419,7 @@ void MstEdit5::OpenL() {
             SettingsRow.setValue(QStringLiteral("Name"), kSettingsName);
             SettingsRow.update();
         }
-        ui::ComboList* combos[] = {CbT, CbS, CbC, CbO, CbK};
+        const Levels combos = beforeLevels();
         for (int i = 0; i < 5; ++i) {
             ui::ComboList* cb = combos[i];
             if (cb->ListCount() == 0) break;
@@ -446,7 +439,7 @@ void MstEdit5::OpenL() {
 // ---- before side ----
 
 void MstEdit5::cascadeBefore(int level) {
-    ui::ComboList* combos[] = {CbT, CbS, CbC, CbO, CbK};
+    const Levels combos = beforeLevels();
     if (combos[level]->Text().isEmpty()) return;
     IsLoading = true;
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
@@ -550,7 +543,7 @@ void MstEdit5::addAfterCopies(int count, int afterCount) {
 
 void MstEdit5::ShowAfterParcel() {
     if (AfterParcels.eof() || AfterParcels.bof()) return;
-    ui::ComboList* combos[] = {CbT2, CbS2, CbC2, CbO2, CbK2};
+    const Levels combos = afterLevels();
     for (int i = 0; i < 5; ++i) {
         const int index = combos[i]->findData(AfterParcels.value(QString::fromUtf8(kAddressColumns[i])));
         if (index < 0) {
@@ -649,7 +642,7 @@ void MstEdit5::CmdPre_Click() {
 // ---- after side ----
 
 void MstEdit5::cascadeAfter(int level) {
-    ui::ComboList* combos[] = {CbT2, CbS2, CbC2, CbO2, CbK2};
+    const Levels combos = afterLevels();
     if (combos[level]->Text().isEmpty()) return;
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
     guarded([&] {
@@ -914,7 +907,7 @@ void MstEdit5::ChMNo_Click() {
     if (IsPaging) return;
     const QList<TextBox*> boxes = beforeBoxes();
     if (ChMNo->isChecked()) {
-        for (ui::ComboList* cb : {CbT, CbS, CbC, CbO, CbK}) cb->setLocked(true);
+        for (ui::ComboList* cb : beforeLevels()) cb->setLocked(true);
         for (int i = 0; i < boxes.size(); ++i) {
             SavedBeforePane.texts[i] = boxes[i]->text();
             boxes[i]->clear();
@@ -927,7 +920,7 @@ void MstEdit5::ChMNo_Click() {
         for (QPushButton* b : {CmdPre, CmdNext, CmdMKyoU}) b->setEnabled(false);
         return;
     }
-    for (ui::ComboList* cb : {CbT, CbS, CbC, CbO, CbK}) cb->setLocked(false);
+    for (ui::ComboList* cb : beforeLevels()) cb->setLocked(false);
     for (int i = 0; i < boxes.size(); ++i) {
         boxes[i]->setText(SavedBeforePane.texts[i]);
         boxes[i]->setEnabled(true);

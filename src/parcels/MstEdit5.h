@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 #include <functional>
 
 namespace ui {
@@ -43,7 +44,7 @@ protected:
 
 class MstEdit5 : public ui::Form {
 public:
-    static MstEdit5& instance();
+    KOLVANE_FORM_INSTANCE(MstEdit5)
 
     // Prepares the window (lists, remembered area, first parcel) and shows it
     // modeless; an open window is brought to the front.
@@ -147,6 +148,12 @@ private:
     void saveNewParcel();
     void reportError(const QString& description);
     void guarded(const std::function<void()>& body);
+    // The five address lists of a pane, 都道府県 to 小字.
+    using Levels = std::array<ui::ComboList*, 5>;
+    Levels beforeLevels() const;
+    Levels afterLevels() const;
+    // The codes chosen in the first `levels` lists.
+    static QVariantList codesOf(const Levels& combos, int levels);
     QVariantList beforeCodes(int levels) const;
     QVariantList afterCodes(int levels) const;
     QList<parcels::TextBox*> beforeBoxes() const;

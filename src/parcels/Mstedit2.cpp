@@ -29,11 +29,6 @@ using db::isNull;
 
 }  // namespace
 
-Mstedit2& Mstedit2::instance() {
-    static Mstedit2* f = new Mstedit2;
-    return *f;
-}
-
 Mstedit2::Mstedit2() {
     setWindowTitle(kCaption);
     // A main window of its own: the close box, minimise and maximise.
@@ -345,8 +340,11 @@ QString Mstedit2::cellText(const QString& column) const {
 
 void Mstedit2::LayOutParcelColumns() {
     if (!gridShowsParcels()) return;
-    for (const char* c : kHiddenColumns) DBGrid->columns(QString::fromUtf8(c)).setVisible(false);
-    for (const char* c : kHiddenColumns) DBGrid->columns(QString::fromUtf8(c)).setAllowSizing(false);
+    for (const char* c : kHiddenColumns) {
+        ui::GridColumn column = DBGrid->columns(QString::fromUtf8(c));
+        column.setVisible(false);
+        column.setAllowSizing(false);
+    }
     DBGrid->columns(15).setCaption(QStringLiteral("共有者"));
     DBGrid->columns(16).setCaption(QStringLiteral("その他の権利"));
 }

@@ -21,7 +21,7 @@ class DataGrid;
 
 class Mstedit2 : public ui::Form {
 public:
-    static Mstedit2& instance();
+    KOLVANE_FORM_INSTANCE(Mstedit2)
 
     // Prepares and shows the window modeless and maximised; ZnGo is "Z".
     // On a window that is already open it only brings it to the front, so

@@ -29,11 +29,6 @@ QString trimHalfWidthSpaces(const QString& s) {
 
 }  // namespace
 
-SyoUL& SyoUL::instance() {
-    static SyoUL* f = new SyoUL;
-    return *f;
-}
-
 SyoUL::SyoUL() {
     setWindowTitle(QStringLiteral("所有者マスタリスト"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -15,7 +15,7 @@ QString ownerListEntry(const QVariant& code, const QVariant& name);
 
 class SyoUL : public ui::Form {
 public:
-    static SyoUL& instance();
+    KOLVANE_FORM_INSTANCE(SyoUL)
 
     // Lists every owner and shows the window modeless just below the
     // after-survey window's owner box, owned by that window.

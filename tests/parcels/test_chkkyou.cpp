@@ -6,17 +6,8 @@
 #include "parcels/ChkKyoU.h"
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
+#include "item_texts.h"
 #include "support/Fixture.h"
-
-namespace {
-
-QStringList names(const QListWidget* l) {
-    QStringList n;
-    for (int i = 0; i < l->count(); ++i) n << l->item(i)->text();
-    return n;
-}
-
-}  // namespace
 
 class TestChkKyoU : public QObject {
     Q_OBJECT
@@ -44,9 +35,9 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("共有者名確認"));
         QCOMPARE(w->parentWidget(), &MstEdit5::instance());
         // In the rows' order; a co-owner without a name keeps an empty line.
-        QCOMPARE(names(w->List1), QStringList({"山田太郎", "", "鈴木花子"}));
+        QCOMPARE(itemTexts(w->List1), QStringList({"山田太郎", "", "鈴木花子"}));
         w->OpenL(2);
-        QCOMPARE(names(w->List1), QStringList{"川上"});
+        QCOMPARE(itemTexts(w->List1), QStringList{"川上"});
         w->OpenL(9);
         QVERIFY(w->isVisible());
         QCOMPARE(w->List1->count(), 0);
@@ -68,7 +59,7 @@ private slots:
         m.CmdNext_Click();
         QVERIFY(m.CmdMKyoU->isEnabled());
         QTest::mouseClick(m.CmdMKyoU, Qt::LeftButton);
-        QCOMPARE(names(w->List1), QStringList{"川上"});
+        QCOMPARE(itemTexts(w->List1), QStringList{"川上"});
         // The list belongs to the after-survey window and closes with it.
         m.CmdEnd_Click();
         QVERIFY(!w->isLoaded());

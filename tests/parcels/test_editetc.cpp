@@ -14,11 +14,8 @@
 
 using beforefix::count;
 
-class TestEditEtc : public QObject {
+class TestEditEtc : public QObject, beforefix::SubEditorTest<EditEtc> {
     Q_OBJECT
-    std::unique_ptr<fixture::StartedDb> db;
-    Mstedit2* before = nullptr;
-    EditEtc* w = nullptr;
 
     void openOn(int row, const std::function<void(EditEtc&)>& inside) {
         before->OpenL("Z");
@@ -28,18 +25,8 @@ class TestEditEtc : public QObject {
     QString mark(int row) { return before->DBGrid->cellText(row, 16); }
 
 private slots:
-    void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        db = std::make_unique<fixture::StartedDb>();
-        beforefix::seedArea();
-        before = &Mstedit2::instance();
-        w = &EditEtc::instance();
-    }
-    void cleanup() {
-        if (before->isLoaded()) before->CmdEnd_Click();
-        db.reset();
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void openingCreatesTheRowAndShowsTheParcel() {
         QStringList shown;

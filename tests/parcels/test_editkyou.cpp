@@ -16,11 +16,8 @@
 using beforefix::count;
 using beforefix::messages;
 
-class TestEditKyoU : public QObject {
+class TestEditKyoU : public QObject, beforefix::SubEditorTest<EditKyoU> {
     Q_OBJECT
-    std::unique_ptr<fixture::StartedDb> db;
-    Mstedit2* before = nullptr;
-    EditKyoU* w = nullptr;
 
     // Opens the before-survey editor on 大森 with parcel `row` current.
     void openBefore(int row) {
@@ -37,18 +34,8 @@ class TestEditKyoU : public QObject {
     }
 
 private slots:
-    void init() {
-        fixture::resetSeam();
-        fixture::answerMessages(ui::OK);
-        db = std::make_unique<fixture::StartedDb>();
-        beforefix::seedArea();
-        before = &Mstedit2::instance();
-        w = &EditKyoU::instance();
-    }
-    void cleanup() {
-        if (before->isLoaded()) before->CmdEnd_Click();
-        db.reset();
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void addPickAndMarkInModeZ() {
         openBefore(0);

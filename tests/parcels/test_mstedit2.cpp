@@ -10,6 +10,7 @@
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "item_texts.h"
 #include "support/Fixture.h"
 #include "test_mstedit2_fixture.h"
 
@@ -27,12 +28,6 @@ void setSettings(const QVariantList& abcd) {
 QVariantList settings() {
     const auto r = MainConnection.query("SELECT A,B,C,D FROM 初期設定 WHERE Name='調査前筆属性'");
     return QVariantList(r[0].begin(), r[0].end());
-}
-
-QStringList listItems(const QListWidget* l) {
-    QStringList s;
-    for (int i = 0; i < l->count(); ++i) s << l->item(i)->text();
-    return s;
 }
 
 }  // namespace
@@ -257,7 +252,7 @@ private slots:
         at(0, "地目名");   // a list that the next column must replace
         grid()->setCurrentCell(1, grid()->columnIndex(column));
         QCOMPARE(grid()->allowUpdate(), typing);
-        QCOMPARE(listItems(w->List), list);
+        QCOMPARE(itemTexts(w->List), list);
         QCOMPARE(!w->Kana->FraK->isHidden(), kana);
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
@@ -271,7 +266,7 @@ private slots:
         QCOMPARE(cell(0, "地目名"), QString("畑"));
         at(0, "所有者名");
         w->Kana->CbKana->setListIndex(1);   // カ行
-        QCOMPARE(listItems(w->List), QStringList({"      2" + kSp + kSp + "加藤花子"}));
+        QCOMPARE(itemTexts(w->List), QStringList({"      2" + kSp + kSp + "加藤花子"}));
         w->List->setCurrentRow(0);
         w->List_DblClick();
         QCOMPARE(grid()->columns("所有者").value().toInt(), 2);

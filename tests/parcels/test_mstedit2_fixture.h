@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/Module1.h"
+#include "parcels/Mstedit2.h"
 #include "platform/ui/Ui.h"
+#include "support/Fixture.h"
 
 namespace beforefix {
 
@@ -50,5 +53,28 @@ void whileModal(W& w, const std::function<void()>& open, const std::function<voi
     });
     open();
 }
+
+// A test of a sub-editor W of the before-survey editor: a fresh database
+// with the area above, messages answered OK; the editor is closed after
+// each test.
+template <class W>
+struct SubEditorTest {
+    std::unique_ptr<fixture::StartedDb> db;
+    Mstedit2* before = nullptr;
+    W* w = nullptr;
+
+    void start() {
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        db = std::make_unique<fixture::StartedDb>();
+        seedArea();
+        before = &Mstedit2::instance();
+        w = &W::instance();
+    }
+    void stop() {
+        if (before->isLoaded()) before->CmdEnd_Click();
+        db.reset();
+    }
+};
 
 }  // namespace beforefix

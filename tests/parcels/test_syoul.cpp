@@ -9,17 +9,12 @@
 #include "parcels/MstEdit5.h"
 #include "parcels/SyoUL.h"
 #include "platform/ui/Ui.h"
+#include "item_texts.h"
 #include "support/Fixture.h"
 
 namespace {
 
 const QString kSp = QString(QChar(0x3000));
-
-QStringList entries(const QListWidget* l) {
-    QStringList n;
-    for (int i = 0; i < l->count(); ++i) n << l->item(i)->text();
-    return n;
-}
 
 }  // namespace
 
@@ -65,7 +60,7 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QString("所有者マスタリスト"));
         QCOMPARE(w->parentWidget(), m);
-        QCOMPARE(entries(w->List), QStringList({"      7" + kSp + "山田太郎", "123456789" + kSp + "長谷川 一",
+        QCOMPARE(itemTexts(w->List), QStringList({"      7" + kSp + "山田太郎", "123456789" + kSp + "長谷川 一",
                                                 "      3" + kSp, "     12" + kSp + " 川上 "}));
         QCOMPARE(parcels::ownerListEntry(QVariant(), QVariant()), QString(7, ' ') + kSp);
     }
