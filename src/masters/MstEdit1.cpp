@@ -48,11 +48,6 @@ QRect screenRect() {
 
 }  // namespace
 
-MstEdit1& MstEdit1::instance() {
-    static MstEdit1* f = new MstEdit1;
-    return *f;
-}
-
 MstEdit1::MstEdit1() {
     const QFont buttonFont = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);
     DBGrid = new ui::DataGrid(this);

@@ -85,11 +85,6 @@ bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 }  // namespace
 
-MstEdit4& MstEdit4::instance() {
-    static MstEdit4* f = new MstEdit4;
-    return *f;
-}
-
 MstEdit4::MstEdit4() {
     setWindowTitle(QStringLiteral("マスタ"));
     const QFont font = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);
