@@ -276,14 +276,9 @@ void MstEdit4::CmdAdd_Click() {
     if (DBGrid->recordset() != &MasterGridSource) return;
     if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
     IsAdding = true;
-    {
-        db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(MstN_),
-                              db::LockType::ReadOnly);
-        if (pending.recordCount() > 0) {
-            masters::warnPendingNewRow(windowTitle());
-            IsAdding = false;
-            return;
-        }
+    if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
+        IsAdding = false;
+        return;
     }
     try {
         MasterGridSource.addNew();
@@ -330,13 +325,7 @@ void MstEdit4::CmdEnd_Click() {
         } catch (...) {
             SettingsRow.cancelUpdate();
         }
-        try {
-            GuardedTransaction([this] {
-                MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE CODE Is Null").arg(db::quoteIdent(MstN_)));
-            });
-        } catch (...) {
-            RollbackIfInTrans();
-        }
+        masters::dropRowsWithoutCode(MstN_);
     }
     SettingsRow.close();
     unload();
@@ -383,9 +372,7 @@ void MstEdit4::requeryToLastRow() {
 
 void MstEdit4::DBGrid_LostFocus() {
     try {
-        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
-            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty())
-            requeryToLastRow();
+        if (DBGrid->recordset() == &MasterGridSource && masters::onFilledLastRow(*DBGrid)) requeryToLastRow();
     } catch (...) {
     }
 }
@@ -394,8 +381,7 @@ void MstEdit4::DBGrid_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     try {
-        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
-            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty()) {
+        if (DBGrid->recordset() == &MasterGridSource && masters::onFilledLastRow(*DBGrid)) {
             requeryToLastRow();
             DBGrid->setFocus();
         }
@@ -407,6 +393,5 @@ void MstEdit4::DBGrid_Error(int dataError, int& response) { masters::gridErrorFi
 
 void MstEdit4::DBGrid_RowColChange(int, int) {
     if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;
-    DBGrid->setAllowUpdate(DBGrid->columns(kCode).text().isEmpty() ||
-                           DBGrid->columns(DBGrid->col()).caption() != kCode);
+    masters::lockFilledCode(*DBGrid);
 }
