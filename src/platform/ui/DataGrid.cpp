@@ -483,14 +483,8 @@ bool DataGrid::leaveRow() { return saveRow(); }
 bool DataGrid::requery() {
     if (!rs_) return true;
     if (!saveRow()) return false;
-    const int c = col();
     rs_->requery();
-    quietMove_ = true;
-    model_->reset();
-    quietMove_ = false;
-    if (rs_->fieldNames() != boundFields_) resetColumns();
-    for (int i = 0; i < cols_.size(); ++i) applyColumn(i);
-    setCurrentQuietly(row(), c);
+    resetModel();
     return true;
 }
 
