@@ -322,9 +322,7 @@ void DataGrid::onSectionResized(int logical, int oldSize, int newSize) {
 
 void DataGrid::resetModel() {
     const int keepCol = col();
-    if (isEditingCell()) {
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    discardEditor();
     quietMove_ = true;
     model_->reset();
     quietMove_ = false;
@@ -412,10 +410,13 @@ void DataGrid::commitEditor() {
     closeEditor(ed, QAbstractItemDelegate::NoHint);
 }
 
+void DataGrid::discardEditor() {
+    if (!isEditingCell()) return;
+    if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+}
+
 void DataGrid::cancelRowEdit() {
-    if (isEditingCell()) {
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    discardEditor();
     if (rs_) rs_->cancelUpdate();
     model_->rowChanged(row());
 }
@@ -423,11 +424,9 @@ void DataGrid::cancelRowEdit() {
 bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
     if (!rs_ || row() < 0 || c < 0 || c >= rs_->fieldCount()) return false;
     QVariant nv = v;
-    if (!fromUser && isEditingCell() && col() == c) {
-        // The program writes the cell being edited: its value wins over
-        // the text in the editor.
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    // The program writes the cell being edited: its value wins over the
+    // text in the editor.
+    if (!fromUser && col() == c) discardEditor();
     const Numeric kind = numericKind(rs_->fieldType(c));
     if (fromUser) {
         const QString t = v.toString();

@@ -174,6 +174,8 @@ private:
     // another row: saves the row; false keeps the user on it.
     bool leaveRow();
     void commitEditor();
+    // Closes an open cell editor without taking its text.
+    void discardEditor();
     void setCurrentQuietly(int row, int col);
     void notifyMove();
     bool writeCell(int col, const QVariant& v, bool fromUser);
