@@ -101,8 +101,6 @@ public:
     // ---- switches ----
     bool allowUpdate() const { return allowUpdate_; }
     void setAllowUpdate(bool v) { allowUpdate_ = v; }
-    // Optional per-cell refusal on top of AllowUpdate and Locked.
-    std::function<bool(int row, int col)> cellAllowUpdate;
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool v);
     // The row the last mouse press or double-click was on; -1 for the
@@ -170,9 +168,6 @@ private:
     void resetColumns();
     void applyColumn(int i);
     void resetModel();
-    // Called by the selection model before the current cell moves to
-    // another row: saves the row; false keeps the user on it.
-    bool leaveRow();
     void commitEditor();
     // Closes an open cell editor without taking its text.
     void discardEditor();
