@@ -20,11 +20,18 @@ struct MstEdit4::Level {
 
 namespace {
 
-const MstEdit4::Level* levels();
+const MstEdit4::Level kLevels[] = {
+    {"市・郡マスタ", 1, "市・郡名", 540, 5595, "SELECT TCD,CODE,市・郡名 FROM 市・郡マスタ"},
+    {"町・村マスタ", 2, "町・村名", 930, 5205, "SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ"},
+    {"大字マスタ", 3, "大字名", 1350, 4785, "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ"},
+    {"小字マスタ", 4, "小字名", 1755, 4380, "SELECT TCD,SCD,CCD,OCD,CODE,小字名 FROM 小字マスタ"},
+};
 
 const char* const kKeyColumns[] = {"TCD", "SCD", "CCD", "OCD"};
 const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
 const QString kCode = QStringLiteral("CODE");
+// The name column of each parent list, which is also its combo's caption.
+const char* const kChildNameColumns[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
 
 // The parent lists of each editor, by combo (1 = CbS, 2 = CbC, 3 = CbO) and
 // level depth. Above the direct parent a list offers only the entries that
@@ -55,7 +62,7 @@ QString childListSql(int comboIndex, int depth) {
 QString prefectureSql(int depth) {
     if (depth == 1)
         return QStringLiteral("SELECT 都道府県マスタ.* From 都道府県マスタ ORDER BY 都道府県マスタ.CODE");
-    const QString above = QString::fromUtf8(levels()[depth - 2].table);
+    const QString above = QString::fromUtf8(kLevels[depth - 2].table);
     return QStringLiteral(
                "SELECT 都道府県マスタ.CODE, 都道府県マスタ.都道府県名 "
                "FROM 都道府県マスタ INNER JOIN %1 ON 都道府県マスタ.CODE = %1.TCD "
@@ -63,17 +70,6 @@ QString prefectureSql(int depth) {
                "ORDER BY 都道府県マスタ.CODE")
         .arg(above);
 }
-
-const char* const kChildNameColumns[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
-
-const MstEdit4::Level kLevels[] = {
-    {"市・郡マスタ", 1, "市・郡名", 540, 5595, "SELECT TCD,CODE,市・郡名 FROM 市・郡マスタ"},
-    {"町・村マスタ", 2, "町・村名", 930, 5205, "SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ"},
-    {"大字マスタ", 3, "大字名", 1350, 4785, "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ"},
-    {"小字マスタ", 4, "小字名", 1755, 4380, "SELECT TCD,SCD,CCD,OCD,CODE,小字名 FROM 小字マスタ"},
-};
-
-const MstEdit4::Level* levels() { return kLevels; }
 
 const MstEdit4::Level* levelOf(const QString& name) {
     for (const auto& l : kLevels)
@@ -91,11 +87,10 @@ MstEdit4::MstEdit4() {
     PB = new QWidget(this);
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
     ui::ComboList** combos[] = {&CbT, &CbS, &CbC, &CbO};
-    const char* captions[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
     const int labelTops[] = {120, 525, 945, 1335};
     const int comboTops[] = {75, 480, 885, 1290};
     for (int i = 0; i < 4; ++i) {
-        QLabel* l = new QLabel(QString::fromUtf8(captions[i]), PB);
+        QLabel* l = new QLabel(QString::fromUtf8(kChildNameColumns[i]), PB);
         l->setFont(font);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(ui::tw(90), ui::tw(labelTops[i]), ui::tw(1470), ui::tw(255));
