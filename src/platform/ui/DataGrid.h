@@ -19,8 +19,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractItemModel;
-
 namespace ui {
 
 class DataGrid;
@@ -74,7 +72,6 @@ public:
         recordSource_ = sql;
         sourceParams_ = params;
     }
-    QString recordSource() const { return recordSource_; }
     void refresh(db::LockType lock = db::LockType::Optimistic);
     void unbind();
     bool isBound() const { return rs_ != nullptr; }
@@ -85,8 +82,7 @@ public:
     GridColumn columns(int index) { return GridColumn(this, index); }
     GridColumn columns(const QString& name) { return GridColumn(this, columnIndex(name)); }
     int columnIndex(const QString& name) const;   // field name, then caption; -1
-    int defaultColumnWidth() const { return defaultColWidth_; }   // twips
-    void setDefaultColumnWidth(int twips) { defaultColWidth_ = twips; }
+    void setDefaultColumnWidth(int twips) { defaultColWidth_ = twips; }   // twips
 
     // ---- current cell ----
     int row() const;              // 0-based visible row of the record set, -1 none
