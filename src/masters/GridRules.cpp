@@ -66,6 +66,34 @@ void gridErrorFilter(int dataError, int& response, std::initializer_list<int> ex
         if (n == dataError) response = 0;
 }
 
+bool pendingNewRowWarned(const QString& table, const QString& caption) {
+    db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(table),
+                          db::LockType::ReadOnly);
+    if (pending.recordCount() == 0) return false;
+    warnPendingNewRow(caption);
+    return true;
+}
+
+void dropRowsWithoutCode(const QString& table) {
+    try {
+        GuardedTransaction([&table] {
+            MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE CODE Is Null").arg(db::quoteIdent(table)));
+        });
+    } catch (...) {
+        RollbackIfInTrans();
+    }
+}
+
+bool onFilledLastRow(ui::DataGrid& grid) {
+    return grid.row() >= 0 && grid.row() == grid.rowCount() - 1 &&
+           !grid.columns(QStringLiteral("CODE")).text().isEmpty();
+}
+
+void lockFilledCode(ui::DataGrid& grid) {
+    const QString code = QStringLiteral("CODE");
+    grid.setAllowUpdate(grid.columns(code).text().isEmpty() || grid.columns(grid.col()).caption() != code);
+}
+
 QVariant storedValue(const ui::DataGrid& grid, const QString& column) {
     const db::Recordset* rs = grid.recordset();
     const int r = grid.row();

@@ -36,6 +36,19 @@ void warnPendingNewRow(const QString& caption);
 // any other number is left to the grid.
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
 
+// Whether `table` already holds a row waiting for its code; the warning is
+// shown when it does.
+bool pendingNewRowWarned(const QString& table, const QString& caption);
+// Removes the rows of `table` left without a code (the editor's closing).
+void dropRowsWithoutCode(const QString& table);
+
+// Whether the grid stands on its last row and that row's CODE is filled in:
+// the editors then read their source again.
+bool onFilledLastRow(ui::DataGrid& grid);
+// A row's CODE, once filled in, is not typed over: updating is allowed
+// unless the current cell is a filled CODE.
+void lockFilledCode(ui::DataGrid& grid);
+
 // The stored value of a column of the grid's current row (not the pending
 // change); Null when there is no current row.
 QVariant storedValue(const ui::DataGrid& grid, const QString& column);

@@ -48,11 +48,6 @@ QRect screenRect() {
 
 }  // namespace
 
-MstEdit1& MstEdit1::instance() {
-    static MstEdit1* f = new MstEdit1;
-    return *f;
-}
-
 MstEdit1::MstEdit1() {
     const QFont buttonFont = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);
     DBGrid = new ui::DataGrid(this);
@@ -138,14 +133,9 @@ void MstEdit1::CmdAdd_Click() {
     if (!m || !DBGrid->isBound()) return;
     if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
     IsAdding = true;
-    {
-        db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(MstN_),
-                              db::LockType::ReadOnly);
-        if (pending.recordCount() > 0) {
-            masters::warnPendingNewRow(windowTitle());
-            IsAdding = false;
-            return;
-        }
+    if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
+        IsAdding = false;
+        return;
     }
     qint64 newRow = -1;
     try {
@@ -191,15 +181,7 @@ void MstEdit1::CmdEnd_Click() {
         MasterGridSource.close();
     } catch (...) {
     }
-    if (masterOf(MstN_)) {
-        try {
-            GuardedTransaction([this] {
-                MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE CODE Is Null").arg(db::quoteIdent(MstN_)));
-            });
-        } catch (...) {
-            RollbackIfInTrans();
-        }
-    }
+    if (masterOf(MstN_)) masters::dropRowsWithoutCode(MstN_);
     unload();
 }
 
@@ -252,9 +234,7 @@ void MstEdit1::requeryKeepingRow() {
 void MstEdit1::DBGrid_LostFocus() {
     if (DBGrid->col() < 0 || IsClosing) return;
     try {
-        if (DBGrid->row() >= 0 && DBGrid->row() == DBGrid->rowCount() - 1 &&
-            !DBGrid->columns(kCode).text().isEmpty())
-            requeryKeepingRow();
+        if (masters::onFilledLastRow(*DBGrid)) requeryKeepingRow();
         if (DBGrid->row() < 0) return;
         const QString text = DBGrid->columns(kCode).text();
         // A code the row already has in the table was checked when it was
@@ -279,8 +259,7 @@ void MstEdit1::DBGrid_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     try {
-        if (DBGrid->row() >= 0 && DBGrid->row() == DBGrid->rowCount() - 1 &&
-            !DBGrid->columns(kCode).text().isEmpty()) {
+        if (masters::onFilledLastRow(*DBGrid)) {
             requeryKeepingRow();
             DBGrid->setFocus();
         }
@@ -292,6 +271,5 @@ void MstEdit1::DBGrid_Error(int dataError, int& response) { masters::gridErrorFi
 
 void MstEdit1::DBGrid_RowColChange(int, int) {
     if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;
-    DBGrid->setAllowUpdate(DBGrid->columns(kCode).text().isEmpty() ||
-                           DBGrid->columns(DBGrid->col()).caption() != kCode);
+    masters::lockFilledCode(*DBGrid);
 }

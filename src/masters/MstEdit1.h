@@ -15,7 +15,7 @@ class DataGrid;
 
 class MstEdit1 : public ui::Form {
 public:
-    static MstEdit1& instance();
+    KOLVANE_FORM_INSTANCE(MstEdit1)
 
     void OpenL(const QString& MstN);
 

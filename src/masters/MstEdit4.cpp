@@ -21,11 +21,18 @@ struct MstEdit4::Level {
 
 namespace {
 
-const MstEdit4::Level* levels();
+const MstEdit4::Level kLevels[] = {
+    {"市・郡マスタ", 1, "市・郡名", 540, 5595, "SELECT TCD,CODE,市・郡名 FROM 市・郡マスタ"},
+    {"町・村マスタ", 2, "町・村名", 930, 5205, "SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ"},
+    {"大字マスタ", 3, "大字名", 1350, 4785, "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ"},
+    {"小字マスタ", 4, "小字名", 1755, 4380, "SELECT TCD,SCD,CCD,OCD,CODE,小字名 FROM 小字マスタ"},
+};
 
 const char* const kKeyColumns[] = {"TCD", "SCD", "CCD", "OCD"};
 const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
 const QString kCode = QStringLiteral("CODE");
+// The name column of each parent list, which is also its combo's caption.
+const char* const kChildNameColumns[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
 
 // The parent lists of each editor, by combo (1 = CbS, 2 = CbC, 3 = CbO) and
 // level depth. Above the direct parent a list offers only the entries that
@@ -56,7 +63,7 @@ QString childListSql(int comboIndex, int depth) {
 QString prefectureSql(int depth) {
     if (depth == 1)
         return QStringLiteral("SELECT 都道府県マスタ.* From 都道府県マスタ ORDER BY 都道府県マスタ.CODE");
-    const QString above = QString::fromUtf8(levels()[depth - 2].table);
+    const QString above = QString::fromUtf8(kLevels[depth - 2].table);
     return QStringLiteral(
                "SELECT 都道府県マスタ.CODE, 都道府県マスタ.都道府県名 "
                "FROM 都道府県マスタ INNER JOIN %1 ON 都道府県マスタ.CODE = %1.TCD "
@@ -64,17 +71,6 @@ QString prefectureSql(int depth) {
                "ORDER BY 都道府県マスタ.CODE")
         .arg(above);
 }
-
-const char* const kChildNameColumns[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
-
-const MstEdit4::Level kLevels[] = {
-    {"市・郡マスタ", 1, "市・郡名", 540, 5595, "SELECT TCD,CODE,市・郡名 FROM 市・郡マスタ"},
-    {"町・村マスタ", 2, "町・村名", 930, 5205, "SELECT TCD,SCD,CODE,町・村名 FROM 町・村マスタ"},
-    {"大字マスタ", 3, "大字名", 1350, 4785, "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ"},
-    {"小字マスタ", 4, "小字名", 1755, 4380, "SELECT TCD,SCD,CCD,OCD,CODE,小字名 FROM 小字マスタ"},
-};
-
-const MstEdit4::Level* levels() { return kLevels; }
 
 const MstEdit4::Level* levelOf(const QString& name) {
     for (const auto& l : kLevels)
@@ -86,22 +82,16 @@ using db::isNull;
 
 }  // namespace
 
-MstEdit4& MstEdit4::instance() {
-    static MstEdit4* f = new MstEdit4;
-    return *f;
-}
-
 MstEdit4::MstEdit4() {
     setWindowTitle(QStringLiteral("マスタ"));
     const QFont font = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);
     PB = new QWidget(this);
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label4};
     ui::ComboList** combos[] = {&CbT, &CbS, &CbC, &CbO};
-    const char* captions[] = {"都道府県名", "市・郡名", "町・村名", "大字名"};
     const int labelTops[] = {120, 525, 945, 1335};
     const int comboTops[] = {75, 480, 885, 1290};
     for (int i = 0; i < 4; ++i) {
-        QLabel* l = new QLabel(QString::fromUtf8(captions[i]), PB);
+        QLabel* l = new QLabel(QString::fromUtf8(kChildNameColumns[i]), PB);
         l->setFont(font);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(ui::tw(90), ui::tw(labelTops[i]), ui::tw(1470), ui::tw(255));
@@ -282,14 +272,9 @@ void MstEdit4::CmdAdd_Click() {
     if (DBGrid->recordset() != &MasterGridSource) return;
     if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
     IsAdding = true;
-    {
-        db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(MstN_),
-                              db::LockType::ReadOnly);
-        if (pending.recordCount() > 0) {
-            masters::warnPendingNewRow(windowTitle());
-            IsAdding = false;
-            return;
-        }
+    if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
+        IsAdding = false;
+        return;
     }
     try {
         MasterGridSource.addNew();
@@ -336,13 +321,7 @@ void MstEdit4::CmdEnd_Click() {
         } catch (...) {
             SettingsRow.cancelUpdate();
         }
-        try {
-            GuardedTransaction([this] {
-                MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE CODE Is Null").arg(db::quoteIdent(MstN_)));
-            });
-        } catch (...) {
-            RollbackIfInTrans();
-        }
+        masters::dropRowsWithoutCode(MstN_);
     }
     SettingsRow.close();
     unload();
@@ -389,9 +368,7 @@ void MstEdit4::requeryToLastRow() {
 
 void MstEdit4::DBGrid_LostFocus() {
     try {
-        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
-            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty())
-            requeryToLastRow();
+        if (DBGrid->recordset() == &MasterGridSource && masters::onFilledLastRow(*DBGrid)) requeryToLastRow();
     } catch (...) {
     }
 }
@@ -400,8 +377,7 @@ void MstEdit4::DBGrid_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     try {
-        if (DBGrid->recordset() == &MasterGridSource && DBGrid->row() >= 0 &&
-            DBGrid->row() == DBGrid->rowCount() - 1 && !DBGrid->columns(kCode).text().isEmpty()) {
+        if (DBGrid->recordset() == &MasterGridSource && masters::onFilledLastRow(*DBGrid)) {
             requeryToLastRow();
             DBGrid->setFocus();
         }
@@ -413,6 +389,5 @@ void MstEdit4::DBGrid_Error(int dataError, int& response) { masters::gridErrorFi
 
 void MstEdit4::DBGrid_RowColChange(int, int) {
     if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;
-    DBGrid->setAllowUpdate(DBGrid->columns(kCode).text().isEmpty() ||
-                           DBGrid->columns(DBGrid->col()).caption() != kCode);
+    masters::lockFilledCode(*DBGrid);
 }

@@ -16,7 +16,7 @@ class DataGrid;
 
 class MstEdit4 : public ui::Form {
 public:
-    static MstEdit4& instance();
+    KOLVANE_FORM_INSTANCE(MstEdit4)
 
     void OpenL(const QString& MstN);
 

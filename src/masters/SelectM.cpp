@@ -5,11 +5,6 @@
 #include "masters/MstEdit4.h"
 #include "platform/ui/Ui.h"
 
-SelectM& SelectM::instance() {
-    static SelectM* f = new SelectM;
-    return *f;
-}
-
 SelectM::SelectM() {
     setWindowTitle(QStringLiteral("マスタ選択"));
     const QFont font = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true);

@@ -10,7 +10,7 @@
 
 class SelectM : public ui::Form {
 public:
-    static SelectM& instance();
+    KOLVANE_FORM_INSTANCE(SelectM)
 
     QGroupBox* Frame1 = nullptr;
     QPushButton *CmdKen = nullptr, *CmdSi = nullptr, *CmdCyo = nullptr, *CmdOaz = nullptr, *CmdKaz = nullptr;

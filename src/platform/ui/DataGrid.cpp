@@ -91,8 +91,7 @@ public:
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const int c = idx.column();
         if (!g_->readOnly_ && g_->allowUpdate_ && g_->rs_ && g_->rs_->updatable() &&
-            !g_->cols_.value(c).locked && idx.row() == g_->row() &&
-            (!g_->cellAllowUpdate || g_->cellAllowUpdate(idx.row(), c)))
+            !g_->cols_.value(c).locked && idx.row() == g_->row())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -124,7 +123,7 @@ class GridSelection : public QItemSelectionModel {
 public:
     GridSelection(QAbstractItemModel* m, DataGrid* g) : QItemSelectionModel(m, g), g_(g) {}
     void setCurrentIndex(const QModelIndex& idx, QItemSelectionModel::SelectionFlags cmd) override {
-        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->leaveRow()) {
+        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->saveRow()) {
             g_->refusedMove_ = true;
             return;
         }
@@ -322,9 +321,7 @@ void DataGrid::onSectionResized(int logical, int oldSize, int newSize) {
 
 void DataGrid::resetModel() {
     const int keepCol = col();
-    if (isEditingCell()) {
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    discardEditor();
     quietMove_ = true;
     model_->reset();
     quietMove_ = false;
@@ -381,7 +378,7 @@ int DataGrid::col() const {
 void DataGrid::setCol(int c) { setCurrentQuietly(row(), c); }
 
 void DataGrid::setCurrentCell(int r, int c) {
-    if (r != row() && !leaveRow()) return;
+    if (r != row() && !saveRow()) return;
     setCurrentQuietly(r, c);
 }
 
@@ -412,22 +409,22 @@ void DataGrid::commitEditor() {
     closeEditor(ed, QAbstractItemDelegate::NoHint);
 }
 
+void DataGrid::discardEditor() {
+    if (!isEditingCell()) return;
+    if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+}
+
 void DataGrid::cancelRowEdit() {
-    if (isEditingCell()) {
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    discardEditor();
     if (rs_) rs_->cancelUpdate();
     model_->rowChanged(row());
 }
 
 bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
     if (!rs_ || row() < 0 || c < 0 || c >= rs_->fieldCount()) return false;
-    QVariant nv = v;
-    if (!fromUser && isEditingCell() && col() == c) {
-        // The program writes the cell being edited: its value wins over
-        // the text in the editor.
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
+    // The program writes the cell being edited: its value wins over the
+    // text in the editor.
+    if (!fromUser && col() == c) discardEditor();
     const Numeric kind = numericKind(rs_->fieldType(c));
     if (fromUser) {
         const QString t = v.toString();
@@ -437,13 +434,12 @@ bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
         }
     }
     const QVariant cur = rs_->value(c);
-    const bool same = (nv.typeId() == QMetaType::QString || isNullValue(nv))
-                          ? displayText(cur) == displayText(nv) && (isNullValue(cur) || !isNullValue(nv))
-                          : (!isNullValue(cur) && db::compareValues(cur, nv) == 0 &&
-                             cur.typeId() == nv.typeId());
+    const bool same = (v.typeId() == QMetaType::QString || isNullValue(v))
+                          ? displayText(cur) == displayText(v) && (isNullValue(cur) || !isNullValue(v))
+                          : (!isNullValue(cur) && db::compareValues(cur, v) == 0 && cur.typeId() == v.typeId());
     if (!same) {
         try {
-            rs_->setValue(c, nv);
+            rs_->setValue(c, v);
         } catch (const db::DbError& e) {
             showError(e.number);
             return false;
@@ -478,19 +474,11 @@ bool DataGrid::saveRow() {
     return true;
 }
 
-bool DataGrid::leaveRow() { return saveRow(); }
-
 bool DataGrid::requery() {
     if (!rs_) return true;
     if (!saveRow()) return false;
-    const int c = col();
     rs_->requery();
-    quietMove_ = true;
-    model_->reset();
-    quietMove_ = false;
-    if (rs_->fieldNames() != boundFields_) resetColumns();
-    for (int i = 0; i < cols_.size(); ++i) applyColumn(i);
-    setCurrentQuietly(row(), c);
+    resetModel();
     return true;
 }
 
@@ -597,7 +585,7 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
 void DataGrid::mousePressEvent(QMouseEvent* e) {
     const QModelIndex idx = indexAt(e->position().toPoint());
     clickedRow_ = idx.isValid() ? idx.row() : -1;
-    if (idx.isValid() && idx.row() != row() && !leaveRow()) {
+    if (idx.isValid() && idx.row() != row() && !saveRow()) {
         e->accept();
         return;
     }
@@ -635,7 +623,7 @@ bool DataGrid::eventFilter(QObject* o, QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         const int r = verticalHeader()->logicalIndexAt(me->position().toPoint());
         clickedRow_ = r;
-        if (r >= 0 && r != row() && !leaveRow()) return true;
+        if (r >= 0 && r != row() && !saveRow()) return true;
     }
     return QTableView::eventFilter(o, e);
 }

@@ -19,8 +19,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractItemModel;
-
 namespace ui {
 
 class DataGrid;
@@ -74,7 +72,6 @@ public:
         recordSource_ = sql;
         sourceParams_ = params;
     }
-    QString recordSource() const { return recordSource_; }
     void refresh(db::LockType lock = db::LockType::Optimistic);
     void unbind();
     bool isBound() const { return rs_ != nullptr; }
@@ -85,8 +82,7 @@ public:
     GridColumn columns(int index) { return GridColumn(this, index); }
     GridColumn columns(const QString& name) { return GridColumn(this, columnIndex(name)); }
     int columnIndex(const QString& name) const;   // field name, then caption; -1
-    int defaultColumnWidth() const { return defaultColWidth_; }   // twips
-    void setDefaultColumnWidth(int twips) { defaultColWidth_ = twips; }
+    void setDefaultColumnWidth(int twips) { defaultColWidth_ = twips; }   // twips
 
     // ---- current cell ----
     int row() const;              // 0-based visible row of the record set, -1 none
@@ -101,8 +97,6 @@ public:
     // ---- switches ----
     bool allowUpdate() const { return allowUpdate_; }
     void setAllowUpdate(bool v) { allowUpdate_ = v; }
-    // Optional per-cell refusal on top of AllowUpdate and Locked.
-    std::function<bool(int row, int col)> cellAllowUpdate;
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool v);
     // The row the last mouse press or double-click was on; -1 for the
@@ -170,10 +164,9 @@ private:
     void resetColumns();
     void applyColumn(int i);
     void resetModel();
-    // Called by the selection model before the current cell moves to
-    // another row: saves the row; false keeps the user on it.
-    bool leaveRow();
     void commitEditor();
+    // Closes an open cell editor without taking its text.
+    void discardEditor();
     void setCurrentQuietly(int row, int col);
     void notifyMove();
     bool writeCell(int col, const QVariant& v, bool fromUser);

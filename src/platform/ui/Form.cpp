@@ -30,13 +30,14 @@ void Form::load() {
     Form_Load();
 }
 
+void Form::adoptOwner(QWidget* owner) {
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags());
+}
+
 void Form::showModal(QWidget* owner) {
     load();
     if (!loaded_) return;  // the Load handler unloaded the window again
-    if (owner && parentWidget() != owner) {
-        Qt::WindowFlags f = windowFlags();
-        setParent(owner, f);
-    }
+    adoptOwner(owner);
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
     exec();
@@ -48,10 +49,7 @@ void Form::showModal(QWidget* owner) {
 void Form::showModeless(QWidget* owner) {
     load();
     if (!loaded_) return;
-    if (owner && parentWidget() != owner) {
-        Qt::WindowFlags f = windowFlags();
-        setParent(owner, f);
-    }
+    adoptOwner(owner);
     setWindowModality(Qt::NonModal);
     show();
     raise();

@@ -53,6 +53,8 @@ protected:
     void reject() override;
 
 private:
+    // Makes `owner` (when given) the window's parent, keeping its flags.
+    void adoptOwner(QWidget* owner);
     bool loaded_ = false;
     bool unloading_ = false;
     bool modal_ = false;
