@@ -243,16 +243,13 @@ struct Pass {
         if (!data) return;
         for (int i = 0; i < data->columns.size(); ++i)
             index.insert(data->columns.at(i).toLower(), i);
+        auto need = [this](const QString& column, const QString& user) {
+            if (!column.isEmpty() && !index.contains(column.toLower()))
+                throw ReportError(QStringLiteral("%1: no column %2 for %3").arg(L.name, column, user));
+        };
         for (Section* s : L.sections())
-            for (const auto& c : s->controls())
-                if (!c->dataField.isEmpty() && !index.contains(c->dataField.toLower()))
-                    throw ReportError(QStringLiteral("%1: no column %2 for %3")
-                                          .arg(L.name, c->dataField, c->name));
-        for (const auto& g : L.groups())
-            if (!g.header->groupKey.isEmpty() &&
-                !index.contains(g.header->groupKey.toLower()))
-                throw ReportError(QStringLiteral("%1: no column %2 for %3")
-                                      .arg(L.name, g.header->groupKey, g.header->name));
+            for (const auto& c : s->controls()) need(c->dataField, c->name);
+        for (const auto& g : L.groups()) need(g.header->groupKey, g.header->name);
     }
 
     void fill(Section& s) {
