@@ -1,7 +1,7 @@
 // Lays out the before-survey parcel list for synthetic parcels and writes it
 // to PDF; prints time and peak memory per size.
 //
-//   bench_parcel_list                     1,000, 10,000 and 100,000 parcels
+//   bench_parcel_list                     1,000, 2,000, 10,000 and 100,000 parcels
 //   bench_parcel_list --size N [--pdf F]  one size (keeps the PDF in F)
 //   --schema FILE                         the schema script (found next to
 //                                         the build by default)
@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include "app/Module1.h"
+#include "app/StartUp.h"
 #include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
 #include "parcels/ReportLaunch.h"
@@ -121,9 +122,7 @@ int runOne(int n, const QString& schema, const QString& pdfPath) {
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.db");
     if (!makeDatabase(path, schema)) return 2;
-    MainConnection.open(path);
-    DbPath = path;
-    MainConnection.execute("CREATE TABLE IF NOT EXISTS その他権利調査前 (CODE INTEGER, 権利 TEXT)");
+    StartUp(path);   // opens it and adds the table of other rights, as the program does
     fill(n);
 
     // Opening the preview: read the rows, lay them out, draw the first page.

@@ -5,7 +5,6 @@
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -39,7 +39,7 @@ const Column Columns[11] = {
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
     addDataControl();
 
-    constexpr int Left = 1134, Right = 15732;
+    const int Left = ColumnX[0], Right = ColumnX[11];
     pageHeader(0);
     Group g = addGroup(QStringLiteral("GroupHeader1"), 1290, QStringLiteral("GroupFooter1"), 0);
     Section& gh = *g.header;

@@ -28,7 +28,6 @@ struct BusyCursor {
 
 void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source, QWidget* owner,
                        const ReportTexts& texts) {
-    report::DataSet rows;
     if (layout.isBound()) {
         layout.dataControl.recordSource = source;
         layout.dataControl.databaseName = DbPath;
@@ -40,6 +39,7 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
     QString readError;
     {
         BusyCursor busy;
+        report::DataSet rows;   // released before the preview shows
         if (layout.isBound()) {
             try {
                 rows = report::readRecordSource(MainConnection, layout.dataControl.recordSource);
@@ -55,7 +55,6 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
                    layout.name);
         return;
     }
-    rows = report::DataSet();
 
     ui::Seam& seam = ui::seam();
     if (seam.preview) {

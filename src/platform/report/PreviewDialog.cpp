@@ -30,10 +30,9 @@ public:
     }
 
     void setPage(int page) {
-        if (page == page_ && cached_) return;
+        if (page == page_) return;
         page_ = page;
         items_ = doc_.primitives(page);
-        cached_ = true;
         update();
     }
 
@@ -43,7 +42,6 @@ public:
         setFixedSize(int(doc_.paperWidth * scale_) + 1, int(doc_.paperHeight * scale_) + 1);
         update();
     }
-    double scale() const { return scale_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -57,8 +55,7 @@ protected:
 
 private:
     const Document& doc_;
-    int page_ = -1;
-    bool cached_ = false;
+    int page_ = -1;   // none laid out yet
     QVector<Primitive> items_;
     double scale_ = 0.05;
 };

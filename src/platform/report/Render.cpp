@@ -62,8 +62,7 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
-QString Document::bandText(int page, const Band& band, const ControlShape& c) const {
-    (void)page;
+QString Document::bandText(const Band& band, const ControlShape& c) const {
     if (c.textSlot < 0) return QString();
     if (c.special == Special::PageCount) return QString::number(pageCount());
     return band.texts.value(c.textSlot);
@@ -84,7 +83,7 @@ QStringList Document::texts(int page, const QString& control) const {
             const ControlShape& c = s.controls[i];
             if (c.name != control) continue;
             bool hidden = !b.hidden.isEmpty() && b.hidden[int(i)];
-            out << (hidden ? QString() : bandText(page, b, c));
+            out << (hidden ? QString() : bandText(b, c));
         }
     }
     return out;
@@ -132,7 +131,7 @@ QVector<Primitive> Document::primitives(int page) const {
                 p.width = c.width;
                 p.height = c.height;
                 p.style = &c.style;
-                p.text = bandText(page, b, c);
+                p.text = bandText(b, c);
                 layoutText(p);
                 break;
             }

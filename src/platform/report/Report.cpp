@@ -22,15 +22,12 @@ Control& Control::bold(bool on) { style.bold = on; return *this; }
 Control& Control::align(HAlign a) { style.align = a; return *this; }
 Control& Control::valign(VAlign v) { style.valign = v; return *this; }
 Control& Control::back(const QColor& c) { style.backColor = c; return *this; }
-Control& Control::fore(const QColor& c) { style.foreColor = c; return *this; }
 Control& Control::vertical(bool on) { style.vertical = on; return *this; }
 Control& Control::wrap(bool on) { style.wordWrap = on; return *this; }
 Control& Control::weight(int w) { lineWeight = w; return *this; }
 Control& Control::dashed() { lineStyle = LineStyle::Dash; return *this; }
-Control& Control::dotted() { lineStyle = LineStyle::Dot; return *this; }
 Control& Control::fill(const QColor& c) { fillColor = c; return *this; }
 Control& Control::setText(const QString& t) { text = t; return *this; }
-Control& Control::bind(const QString& column) { dataField = column; return *this; }
 
 // ------------------------------------------------------------------ Section
 
@@ -246,16 +243,13 @@ struct Pass {
         if (!data) return;
         for (int i = 0; i < data->columns.size(); ++i)
             index.insert(data->columns.at(i).toLower(), i);
+        auto need = [this](const QString& column, const QString& user) {
+            if (!column.isEmpty() && !index.contains(column.toLower()))
+                throw ReportError(QStringLiteral("%1: no column %2 for %3").arg(L.name, column, user));
+        };
         for (Section* s : L.sections())
-            for (const auto& c : s->controls())
-                if (!c->dataField.isEmpty() && !index.contains(c->dataField.toLower()))
-                    throw ReportError(QStringLiteral("%1: no column %2 for %3")
-                                          .arg(L.name, c->dataField, c->name));
-        for (const auto& g : L.groups())
-            if (!g.header->groupKey.isEmpty() &&
-                !index.contains(g.header->groupKey.toLower()))
-                throw ReportError(QStringLiteral("%1: no column %2 for %3")
-                                      .arg(L.name, g.header->groupKey, g.header->name));
+            for (const auto& c : s->controls()) need(c->dataField, c->name);
+        for (const auto& g : L.groups()) need(g.header->groupKey, g.header->name);
     }
 
     void fill(Section& s) {
@@ -435,8 +429,6 @@ QVariant Layout::value(const QString& column) const {
 void Layout::setValue(const QString& column, const QVariant& v) {
     if (pass_) pass_->cur.unbound.insert(column.toLower(), v);
 }
-
-int Layout::pageNumber() const { return pass_ ? pass_->doc.pages.size() : 0; }
 
 Document layOut(Layout& layout, const DataSet* rows) {
     Document doc;

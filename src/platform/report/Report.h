@@ -83,15 +83,12 @@ public:
     Control& valign(VAlign v);
     Control& middle() { return valign(VAlign::Middle); }
     Control& back(const QColor& c);
-    Control& fore(const QColor& c);
     Control& vertical(bool on = true);
     Control& wrap(bool on);
     Control& weight(int w);
     Control& dashed();
-    Control& dotted();
     Control& fill(const QColor& c);
     Control& setText(const QString& t);
-    Control& bind(const QString& column);
 };
 
 class Layout;
@@ -216,8 +213,6 @@ public:
     // Unbound layouts: hands the engine the value of a column of the row
     // FetchData is supplying (bound fields and group keys read it).
     void setValue(const QString& column, const QVariant& v);
-    // 1-based number of the page being built.
-    int pageNumber() const;
 
 protected:
     virtual void ReportStart() {}
@@ -324,7 +319,7 @@ public:
     // Texts of every instance of a control on a page, top to bottom.
     QStringList texts(int page, const QString& control) const;
     // The text a band shows for one of its controls (page number and count resolved).
-    QString bandText(int page, const Band& band, const ControlShape& c) const;
+    QString bandText(const Band& band, const ControlShape& c) const;
 
 private:
     struct FontCache;
