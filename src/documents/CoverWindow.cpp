@@ -3,6 +3,7 @@
 
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
+#include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/SelectionWindow.h"
 
@@ -103,7 +104,7 @@ CoverWindow::CoverWindow(const CoverSpec& spec) : ui::Form(nullptr), spec_(spec)
     setTwipsSize(spec.width, spec.height);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    Lbt = selection::addTitleBand(this, 450, spec.caption);
+    Lbt = ui::addTitleBand(this, 450, spec.caption);
 
     for (int i = 0; i < spec.levels; ++i) {
         const int top = 560 + 300 * i;

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "listings/PrintSelection.h"
 #include "parcels/ReportLaunch.h"
+#include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 
@@ -28,16 +29,8 @@ CE土地所有者一覧::CE土地所有者一覧() {
     setWindowTitle(QStringLiteral("土地所有者現住所録"));
     setTwipsSize(4935, 3030);
 
-    Picture1 = new QWidget(this);
-    Picture1->setGeometry(0, 0, width(), ui::tw(495));
-    Picture1->setAutoFillBackground(true);
-    QPalette p = Picture1->palette();
-    p.setColor(QPalette::Window, QColor(192, 255, 192));
-    Picture1->setPalette(p);
-    Label7 = new QLabel(QStringLiteral("土地所有者現住所録"), Picture1);
-    Label7->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
-    Label7->setGeometry(0, 0, width(), ui::tw(495));
-    Label7->setAlignment(Qt::AlignCenter);
+    Label7 = ui::addTitleBand(this, 495, QStringLiteral("土地所有者現住所録"));
+    Picture1 = Label7->parentWidget();
 
     const QFont font = ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75, true);
     auto label = [&](const QString& text, int left, int w) {

@@ -1,31 +1,18 @@
 #include "selection/SelectionWindow.h"
 
 #include "app/Module1.h"
+#include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 
 namespace selection {
-
-QLabel* addTitleBand(QWidget* window, int heightTwips, const QString& title) {
-    auto* band = new QWidget(window);
-    band->setGeometry(0, 0, window->width(), ui::tw(heightTwips));
-    band->setAutoFillBackground(true);
-    QPalette p = band->palette();
-    p.setColor(QPalette::Window, QColor(192, 255, 192));
-    band->setPalette(p);
-    auto* label = new QLabel(title, band);
-    label->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
-    label->setGeometry(0, 0, band->width(), band->height());
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 SelectionWindow::SelectionWindow(const WindowSpec& spec)
     : ui::Form(nullptr), AreaSelectionPanel(this, spec.rules, spec.layout), spec_(spec) {
     setWindowTitle(spec.caption);
     setTwipsSize(spec.width, spec.height);
 
-    TitleLabel = addTitleBand(this, 495, spec.title);
+    TitleLabel = ui::addTitleBand(this, 495, spec.title);
     Picture1 = TitleLabel->parentWidget();
     if (!spec.titleCentred) {
         TitleLabel->setGeometry(ui::tw(240), 0, width() / 2, ui::tw(495));

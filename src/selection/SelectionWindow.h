@@ -12,10 +12,6 @@
 
 namespace selection {
 
-// The light green band across the top of a print window, its title centred
-// in it; the band is the label's parent.
-QLabel* addTitleBand(QWidget* window, int heightTwips, const QString& title);
-
 struct WindowSpec {
     QString caption;       // as designed
     QString title;         // text of the title band

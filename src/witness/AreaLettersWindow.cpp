@@ -4,6 +4,7 @@
 #include "app/MainF.h"
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
+#include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "witness/LetterData.h"
@@ -36,8 +37,8 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
     using namespace witness;
     setWindowTitle(Caption);
     setTwipsSize(6555, 7635);
-    Picture1 = addTitleBand(this, Caption, 6555, 495);
-    Picture1->lower();
+    Picture1 = ui::addTitleBand(this, 495, Caption);
+    Picture1->parentWidget()->lower();
 
     addLabel(this, QStringLiteral("依頼人"), 30, 5445, 1110, 330, Qt::AlignRight);
     TbIr = addBox(this, 1200, 5445, 5265);

@@ -29,14 +29,5 @@ QPushButton* addButton(QWidget* parent, const QString& text, int left, int top, 
     return b;
 }
 
-QLabel* addTitleBand(QWidget* parent, const QString& title, int widthTwips, int heightTwips) {
-    auto* band = new QLabel(title, parent);
-    band->setGeometry(0, 0, ui::tw(widthTwips), ui::tw(heightTwips));
-    band->setAlignment(Qt::AlignCenter);
-    band->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25, true));
-    band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("background-color: rgb(192,255,192);"));
-    return band;
-}
 
 }  // namespace witness

@@ -1,6 +1,5 @@
 #pragma once
-// The placing of labels, boxes and buttons in the witness windows, and their
-// title band.
+// The placing of labels, boxes and buttons in the witness windows.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,5 @@ QLineEdit* addBox(QWidget* parent, int left, int top, int width, int height = 33
 // A button in ＭＳ Ｐ明朝 (or ＭＳ Ｐゴシック when `gothic`) 9.75 pt bold.
 QPushButton* addButton(QWidget* parent, const QString& text, int left, int top, int width, int height,
                        bool gothic = false);
-// The light green title band across the top of a print window.
-QLabel* addTitleBand(QWidget* parent, const QString& title, int widthTwips, int heightTwips = 420);
 
 }  // namespace witness

@@ -5,6 +5,7 @@
 #include "app/Module1.h"
 #include "app/PickList.h"
 #include "parcels/ReportLaunch.h"
+#include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "witness/AreaLettersWindow.h"
@@ -32,7 +33,7 @@ CE現地立会依頼書::CE現地立会依頼書() {
     using namespace witness;
     setWindowTitle(QStringLiteral("現地立会依頼書"));
     setTwipsSize(7635, 7770);
-    Picture1 = addTitleBand(this, QStringLiteral("現地立会依頼書"), 7635);
+    Picture1 = ui::addTitleBand(this, 420, QStringLiteral("現地立会依頼書"));
 
     Frame1 = new QGroupBox(QStringLiteral("印刷対象地域"), this);
     Frame1->setGeometry(ui::tw(120), ui::tw(510), ui::tw(5535), ui::tw(1335));
