@@ -26,11 +26,7 @@ QString halfWidth(const QString& s) {
 
 // Only ASCII blanks are cut, as a typed name may rightly hold others.
 QString trimBlanks(const QVariant& v) {
-    QString s = db::textOf(v);
-    int b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
+    return db::trimHalfWidthSpaces(db::textOf(v));
 }
 
 using db::textOf;

@@ -114,10 +114,7 @@ QString EditEtc::storedRightsText(const QString& typed) {
         t.chop(2);
     else if (t.endsWith(QLatin1Char('\n')))
         t.chop(1);
-    int from = 0, to = t.size();
-    while (from < to && t.at(from) == QLatin1Char(' ')) ++from;
-    while (to > from && t.at(to - 1) == QLatin1Char(' ')) --to;
-    return t.mid(from, to - from);
+    return db::trimHalfWidthSpaces(t);
 }
 
 void EditEtc::Cmd106_Click() {

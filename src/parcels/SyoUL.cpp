@@ -1,4 +1,5 @@
 #include "parcels/SyoUL.h"
+#include "platform/db/Values.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,12 +21,7 @@ namespace {
 
 // Blanks of the half-width kind only: the full-width space separates code
 // and name and stays.
-QString trimHalfWidthSpaces(const QString& s) {
-    int b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
+using db::trimHalfWidthSpaces;
 
 }  // namespace
 

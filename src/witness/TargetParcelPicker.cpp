@@ -1,4 +1,5 @@
 #include "witness/TargetParcelPicker.h"
+#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "platform/ui/Ui.h"
@@ -14,11 +15,7 @@ namespace {
 // The registered 地番 is at most 25 characters, without the half-width
 // spaces at its ends.
 QString registeredLot(const QString& lot) {
-    QString s = lot.left(25);
-    int a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
+    return db::trimHalfWidthSpaces(lot.left(25));
 }
 
 }  // namespace

@@ -19,4 +19,13 @@ inline bool meansNone(const QVariant& v) {
     return s.isEmpty() || s == QLatin1String("-1");
 }
 
+// Cuts the half-width spaces at both ends, as the typed texts are trimmed;
+// full-width spaces may rightly belong to a name and stay.
+inline QString trimHalfWidthSpaces(const QString& s) {
+    int b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(b, e - b);
+}
+
 }  // namespace db
