@@ -163,26 +163,13 @@ void MstEdit4::OpenL(const QString& MstN) {
     DBGrid->setGeometry(0, ui::tw(l->bandHeight), width(), ui::tw(l->gridHeight));
     setWindowTitle(MstN);
     CbT->Clear();
-    fillCombo(CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
+    ui::fillCodeNames(CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
     DBGrid->setConnection(&MainConnection);
     QScreen* s = QGuiApplication::primaryScreen();
     const QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
     move(r.x() + r.width() / 7, r.y() + (r.height() - height()) / 2);
     RestoreParentSelection(MstN);
     showModeless();
-}
-
-void MstEdit4::fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params,
-                         const QString& nameColumn) {
-    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
-    const int code = rs.fieldIndex(kCode);
-    const int name = rs.fieldIndex(nameColumn);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // A row still waiting for its code is no place to choose yet.
-        const QVariant c = rs.value(code);
-        if (isNull(c)) continue;
-        cb->AddItem(ui::codeNameItem(c, rs.value(name)), c);
-    }
 }
 
 void MstEdit4::RestoreParentSelection(const QString& MstN) {
@@ -210,8 +197,8 @@ void MstEdit4::cascade(int index) {
     UnbindByEmptyQuery();
     QVariantList params;
     for (int i = 0; i <= index; ++i) params.append(combo(i)->selectedData());
-    fillCombo(combo(index + 1), childListSql(index + 1, depth()), params,
-              QString::fromUtf8(kChildNameColumns[index + 1]));
+    ui::fillCodeNames(combo(index + 1), childListSql(index + 1, depth()), params,
+                      QString::fromUtf8(kChildNameColumns[index + 1]));
 }
 
 void MstEdit4::CbT_Click() { cascade(0); }

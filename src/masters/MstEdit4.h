@@ -69,7 +69,6 @@ private:
     // The level's grid source for the chosen parents, and its parameters.
     QString gridSource() const;
     QVariantList parentCodes() const;
-    void fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn);
     void cascade(int index);
     void requeryToLastRow();
     QString MstN_;

@@ -330,19 +330,6 @@ void MstEdit5::guarded(const std::function<void()>& body) {
     }
 }
 
-void MstEdit5::fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params,
-                         const QString& nameColumn) {
-    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
-    const int code = rs.fieldIndex(QStringLiteral("CODE"));
-    const int name = rs.fieldIndex(nameColumn);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        // A master row still waiting for its code is no place to choose yet.
-        const QVariant c = rs.value(code);
-        if (isNull(c)) continue;
-        cb->AddItem(ui::codeNameItem(c, rs.value(name)), c);
-    }
-}
-
 MstEdit5::Levels MstEdit5::beforeLevels() const { return {CbT, CbS, CbC, CbO, CbK}; }
 MstEdit5::Levels MstEdit5::afterLevels() const { return {CbT2, CbS2, CbC2, CbO2, CbK2}; }
 
@@ -404,11 +391,11 @@ void MstEdit5::OpenL() {
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsLoading = true;
     guarded([&] {
-        fillCombo(CbT, kPrefecturesInUse, {}, QStringLiteral("都道府県名"));
-        fillCombo(CbT2, QStringLiteral("都道府県マスタ"), {}, QStringLiteral("都道府県名"));
-        fillCombo(CbHen, QStringLiteral("変更理由マスタ"), {}, QStringLiteral("変更理由"));
-        fillCombo(CbChiM, QStringLiteral("地目マスタ"), {}, QStringLiteral("地目名"));
-        fillCombo(CbSyoK, QStringLiteral("所有形態マスタ"), {}, QStringLiteral("所有形態"));
+        ui::fillCodeNames(CbT, kPrefecturesInUse, {}, QStringLiteral("都道府県名"));
+        ui::fillCodeNames(CbT2, QStringLiteral("都道府県マスタ"), {}, QStringLiteral("都道府県名"));
+        ui::fillCodeNames(CbHen, QStringLiteral("変更理由マスタ"), {}, QStringLiteral("変更理由"));
+        ui::fillCodeNames(CbChiM, QStringLiteral("地目マスタ"), {}, QStringLiteral("地目名"));
+        ui::fillCodeNames(CbSyoK, QStringLiteral("所有形態マスタ"), {}, QStringLiteral("所有形態"));
 
         SettingsRow.open(MainConnection, QStringLiteral("SELECT * FROM 初期設定 WHERE Name=?"),
                          db::LockType::Optimistic, {kSettingsName});
@@ -446,8 +433,8 @@ void MstEdit5::cascadeBefore(int level) {
     ClearBeforePane();
     ClearAfterPane();
     guarded([&] {
-        fillCombo(combos[level + 1], kBeforeChildLists[level], beforeCodes(level + 1),
-                  QString::fromUtf8(kChildNames[level]));
+        ui::fillCodeNames(combos[level + 1], kBeforeChildLists[level], beforeCodes(level + 1),
+                          QString::fromUtf8(kChildNames[level]));
     });
     IsLoading = false;
 }
@@ -646,8 +633,8 @@ void MstEdit5::cascadeAfter(int level) {
     if (combos[level]->Text().isEmpty()) return;
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
     guarded([&] {
-        fillCombo(combos[level + 1], kAfterChildLists[level], afterCodes(level + 1),
-                  QString::fromUtf8(kChildNames[level]));
+        ui::fillCodeNames(combos[level + 1], kAfterChildLists[level], afterCodes(level + 1),
+                          QString::fromUtf8(kChildNames[level]));
     });
 }
 

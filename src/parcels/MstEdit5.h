@@ -135,7 +135,6 @@ protected:
 private:
     MstEdit5();
     void resetForOpening();
-    void fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn);
     void cascadeBefore(int level);
     void cascadeAfter(int level);
     void selectByData(ui::ComboList* cb, const QVariant& data);

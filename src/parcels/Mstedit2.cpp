@@ -117,7 +117,7 @@ void Mstedit2::OpenL(const QString& ZnGo) {
     SurveyMode = ZnGo;
     Kana->reset();
     try {
-        fillCombo(CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {}, QStringLiteral("都道府県名"));
+        ui::fillCodeNames(CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {}, QStringLiteral("都道府県名"), true);
     } catch (const db::DbError&) {
     }
     DBGrid->setConnection(&MainConnection);
@@ -160,13 +160,6 @@ bool Mstedit2::RefreshWorkingCopy() {
         return false;
     }
     return true;
-}
-
-void Mstedit2::fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn) {
-    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
-    const int code = rs.fieldIndex(QStringLiteral("CODE"));
-    const int name = rs.fieldIndex(nameColumn);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) cb->AddItem(ui::codeNameItem(rs.value(code), rs.value(name)), rs.value(code));
 }
 
 void Mstedit2::RestoreArea() {
@@ -298,8 +291,8 @@ void Mstedit2::cascadeFrom(int index) {
     };
     static const char* const names[] = {"市・郡名", "町・村名", "大字名"};
     try {
-        fillCombo(combos[index + 1], QString::fromUtf8(queries[index]), chosenCodes(index + 1),
-                  QString::fromUtf8(names[index]));
+        ui::fillCodeNames(combos[index + 1], QString::fromUtf8(queries[index]), chosenCodes(index + 1),
+                          QString::fromUtf8(names[index]), true);
     } catch (const db::DbError&) {
     }
 }

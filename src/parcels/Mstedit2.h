@@ -85,7 +85,6 @@ protected:
 private:
     Mstedit2();
     void Form_Resize();
-    void fillCombo(ui::ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn);
     void fillList(const QString& sql, const QVariantList& params, const QString& nameColumn);
     void RestoreArea();
     void UnbindByEmptyQuery();

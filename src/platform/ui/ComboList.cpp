@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "app/Module1.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 
 namespace ui {
 
@@ -72,6 +74,18 @@ void ComboList::wheelEvent(QWheelEvent* e) {
 
 void ComboList::showPopup() {
     if (!locked_) QComboBox::showPopup();
+}
+
+void fillCodeNames(ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn,
+                   bool withNullCodes) {
+    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
+    const int code = rs.fieldIndex(QStringLiteral("CODE"));
+    const int name = rs.fieldIndex(nameColumn);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QVariant c = rs.value(code);
+        if (!withNullCodes && db::isNull(c)) continue;
+        cb->AddItem(codeNameItem(c, rs.value(name)), c);
+    }
 }
 
 QString codeNameItem(const QVariant& code, const QVariant& name) {

@@ -46,6 +46,12 @@ private:
     bool locked_ = false;
 };
 
+// Adds a CodeNameItem for every row of `sql` (its CODE and `nameColumn`).
+// Rows still waiting for their code are no place to choose yet and are left
+// out, unless `withNullCodes`.
+void fillCodeNames(ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn,
+                   bool withNullCodes = false);
+
 // The code list item of every master combo: the code, one full-width space
 // and the name.
 QString codeNameItem(const QVariant& code, const QVariant& name);
