@@ -11,11 +11,7 @@
 
 namespace {
 
-QStringList messages() {
-    QStringList m;
-    for (const auto& c : ui::seam().msgLog) m << c.text;
-    return m;
-}
+using fixture::messages;
 
 int rowsWhere(const QString& sql) { return MainConnection.scalar(sql).toInt(); }
 

@@ -37,11 +37,7 @@ inline int count(const QString& sql, const QVariantList& params = {}) {
     return MainConnection.scalar(sql, params).toInt();
 }
 
-inline QStringList messages() {
-    QStringList m;
-    for (const auto& c : ui::seam().msgLog) m << c.text;
-    return m;
-}
+using fixture::messages;
 
 // Runs `inside` once the modal window that `open` shows is up; `close`
 // closes it when `inside` left it open.

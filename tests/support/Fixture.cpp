@@ -46,6 +46,12 @@ void answerMessages(int answer) {
     ui::seam().msgBox = [answer](const ui::MsgCall&) { return answer; };
 }
 
+QStringList messages() {
+    QStringList m;
+    for (const auto& c : ui::seam().msgLog) m << c.text;
+    return m;
+}
+
 void resetSeam() {
     ui::Seam& s = ui::seam();
     s.msgBox = nullptr;

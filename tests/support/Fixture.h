@@ -2,6 +2,7 @@
 // A temporary copy of the delivered database for one test.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace fixture {
@@ -26,6 +27,9 @@ struct StartedDb : TempDb {
 
 // Answers every message box with `answer` and records the calls.
 void answerMessages(int answer);
+// The texts of the message boxes shown so far, in order.
+QStringList messages();
+
 // Clears the seam's logs and handlers.
 void resetSeam();
 
