@@ -28,4 +28,19 @@ inline QString trimHalfWidthSpaces(const QString& s) {
     return s.mid(b, e - b);
 }
 
+// A number as a Japanese keyboard gives it: the full-width digits, point and
+// minus signs an input method commits become their half-width forms, so that
+// "１２．５" reads as 12.5. Nothing else in the text changes.
+inline QString toHalfWidthNumber(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９') c = QChar(u'0' + (u - u'０'));
+        else if (u == u'．') c = QLatin1Char('.');
+        else if (u == u'－' || u == u'−' || u == u'ー') c = QLatin1Char('-');
+        else if (u == u'＋') c = QLatin1Char('+');
+    }
+    return out;
+}
+
 }  // namespace db
