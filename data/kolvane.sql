@@ -1,7 +1,8 @@
 -- Delivered database of Kolvane.
 -- Built once into a new, empty kolvane.db. The start-up adds what is missing
 -- on every start: the table その他権利調査前, the later columns of four print
--- work tables and the settings rows "土地所有者別" and "その他の権利".
+-- work tables, the settings rows "土地所有者別" and "その他の権利" and the
+-- indexes of the per-row look-ups that older files lack.
 -- Text columns hold text even where the values look like numbers (地番, 地積,
 -- 地目 codes), so that "01" stays "01" and "10" sorts as text where asked to.
 
@@ -114,7 +115,8 @@ CREATE TABLE 筆属性調査前 (
     予備１   TEXT,
     予備２   TEXT
 );
-CREATE INDEX 筆属性調査前_area ON 筆属性調査前 (都道府県, 市・郡, 町・村, 大字, 小字);
+-- The prints join the chosen parcels back on all six columns, 地番 included.
+CREATE INDEX 筆属性調査前_lot ON 筆属性調査前 (都道府県, 市・郡, 町・村, 大字, 小字, 地番);
 
 -- Working copy of the before-survey editor. The column order matters: every
 -- code column stands right before its name column, and 予備１/予備２ are the
@@ -230,6 +232,7 @@ CREATE TABLE 印刷選択List (
     小字     INTEGER,
     地番     TEXT
 );
+CREATE INDEX 印刷選択List_parcel ON 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番);
 
 ------------------------------------------------------------------------------
 -- One-row tables of the covers and of the witness letter. The windows create

@@ -30,7 +30,65 @@ void AddMissingColumns(const QString& table, std::initializer_list<NewColumn> gr
     });
 }
 
+// An index a per-row look-up of the prints or the editors relies on.
+struct NeededIndex {
+    const char* name;
+    const char* table;
+    QStringList columns;  // in index order
+};
+
+const NeededIndex NeededIndexes[] = {
+    {"都道府県マスタ_key", "都道府県マスタ", {"CODE"}},
+    {"市・郡マスタ_key", "市・郡マスタ", {"TCD", "CODE"}},
+    {"町・村マスタ_key", "町・村マスタ", {"TCD", "SCD", "CODE"}},
+    {"大字マスタ_key", "大字マスタ", {"TCD", "SCD", "CCD", "CODE"}},
+    {"小字マスタ_key", "小字マスタ", {"TCD", "SCD", "CCD", "OCD", "CODE"}},
+    {"地目マスタ_key", "地目マスタ", {"CODE"}},
+    {"所有形態マスタ_key", "所有形態マスタ", {"CODE"}},
+    {"変更理由マスタ_key", "変更理由マスタ", {"CODE"}},
+    {"所有者マスタ_key", "所有者マスタ", {"CODE"}},
+    {"筆属性調査前_lot", "筆属性調査前", {"都道府県", "市・郡", "町・村", "大字", "小字", "地番"}},
+    {"筆属性調査後_parcel", "筆属性調査後", {"CODE"}},
+    {"共有者調査前_parcel", "共有者調査前", {"CODE"}},
+    {"共有者調査後_parcel", "共有者調査後", {"CODE"}},
+    {"印刷選択List_parcel", "印刷選択List", {"都道府県", "市・郡", "町・村", "大字", "小字", "地番"}},
+    {"その他権利調査前_parcel", "その他権利調査前", {"CODE"}},
+};
+
+// True when some full index of `table` starts with `columns` in this order:
+// whatever its name, it serves the look-up.
+bool HasIndexOn(const QString& table, const QStringList& columns) {
+    const auto indexes = MainConnection.query(
+        QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE partial = 0"), {table});
+    for (const db::Row& index : indexes) {
+        const auto cols = MainConnection.query(
+            QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index.value(0)});
+        if (cols.size() < columns.size()) continue;
+        bool leads = true;
+        for (int i = 0; i < columns.size() && leads; ++i) leads = cols[i].value(0).toString() == columns[i];
+        if (leads) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void AddMissingIndexes() {
+    QStringList statements;
+    for (const NeededIndex& ix : NeededIndexes) {
+        const QString table = QString::fromUtf8(ix.table);
+        if (HasIndexOn(table, ix.columns)) continue;
+        QStringList cols;
+        for (const QString& c : ix.columns) cols.append(db::quoteIdent(c));
+        statements.append(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                              .arg(db::quoteIdent(QString::fromUtf8(ix.name)), db::quoteIdent(table),
+                                   cols.join(QStringLiteral(", "))));
+    }
+    if (statements.isEmpty()) return;
+    GuardedTransaction([&] {
+        for (const QString& s : statements) MainConnection.execute(s);
+    });
+}
 
 void SeedSettings() {
     db::Recordset rs(MainConnection, QStringLiteral("初期設定"), db::LockType::Optimistic);
@@ -86,6 +144,7 @@ void StartUp(const QString& path) {
         UpgradeSurveySheetPrintTables();
         UpgradeWitnessParcelList();
         CreateOtherRightsTable();
+        AddMissingIndexes();
     } catch (...) {
         RollbackIfInTrans();
         throw;

@@ -113,6 +113,48 @@ private slots:
         QCOMPARE(ddlOfStart(tmp.path), QStringList());  // second start: nothing to do
     }
 
+    void olderFileGetsTheMissingIndexesOnceInOneTransaction() {
+        // A file of an older version: the chosen-parcel list without an
+        // index, the parcels indexed on their five area codes only.
+        fixture::TempDb tmp;
+        sqlOn(tmp.path,
+              "DROP INDEX 印刷選択List_parcel; DROP INDEX 筆属性調査前_lot;"
+              "CREATE INDEX 筆属性調査前_area ON 筆属性調査前 (都道府県, 市・郡, 町・村, 大字, 小字);"
+              "CREATE TABLE その他権利調査前 (CODE INTEGER, 権利 TEXT);");
+        QStringList ran;
+        MainConnection.traceHook = [&](const QString& s) { ran << s; };
+        StartUp(tmp.path);
+        MainConnection.traceHook = nullptr;
+        const QStringList created = ran.filter(QRegularExpression("^CREATE INDEX"));
+        QCOMPARE(created.size(), 3);
+        for (const char* name : {"\"印刷選択List_parcel\"", "\"筆属性調査前_lot\"", "\"その他権利調査前_parcel\""})
+            QCOMPARE(created.filter(QString::fromUtf8(name)).size(), 1);
+        // All three in one transaction, opened right before the first.
+        const int first = ran.indexOf(created.first());
+        QCOMPARE(ran.value(first - 1), QString("BEGIN"));
+        QCOMPARE(ran.value(first + 3), QString("COMMIT"));
+
+        // The chosen-parcel test of the prints now seeks instead of scanning.
+        QString plan;
+        for (const auto& r : MainConnection.query(
+                 "EXPLAIN QUERY PLAN SELECT p.CODE FROM 筆属性調査前 p WHERE EXISTS (SELECT 1 FROM 印刷選択List s"
+                 " WHERE s.地番 = p.地番 AND s.小字 = p.小字 AND s.大字 = p.大字 AND s.町・村 = p.町・村"
+                 " AND s.市・郡 = p.市・郡 AND s.都道府県 = p.都道府県)"))
+            plan += r.value(3).toString() + "\n";
+        QVERIFY2(plan.contains("印刷選択List_parcel"), qPrintable(plan));
+        MainConnection.close();
+
+        QCOMPARE(ddlOfStart(tmp.path), QStringList());  // a second start adds nothing
+    }
+
+    void anEquivalentIndexUnderAnotherNameCounts() {
+        fixture::TempDb tmp;
+        sqlOn(tmp.path,
+              "DROP INDEX 印刷選択List_parcel;"
+              "CREATE INDEX mine ON 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番);");
+        QCOMPARE(ddlOfStart(tmp.path).filter("印刷選択List"), QStringList());
+    }
+
     void halfUpgradedFileIsCompleted_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("present");   // columns the file already has
