@@ -149,6 +149,9 @@ void Connection::open(const QString& path, int busyTimeoutMs) {
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
     registerFunctions(h);
+    // A page cache of about 64 MB instead of the 2 MB default: the prints and
+    // the editors' working copies read whole tables of up to 100,000 parcels.
+    sqlite3_exec(h, "PRAGMA cache_size=-64000", nullptr, nullptr, nullptr);
     handle_ = h;
     path_ = path;
     inTransaction_ = false;
