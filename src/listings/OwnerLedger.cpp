@@ -96,9 +96,11 @@ const QString OwnerLedgerSource =
     QStringLiteral("SELECT * FROM 印刷用所有者別調書 ORDER BY 所在前, Grp用, 地番前");
 
 void FillOwnerLedgerTable() {
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用所有者別調書")); });
-    GuardedTransaction([] { MainConnection.execute(fillSql()); });
-    GuardedTransaction([] { MainConnection.execute(placeholderOwnerSql()); });
+    GuardedTransaction([] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用所有者別調書"));
+        MainConnection.execute(fillSql());
+        MainConnection.execute(placeholderOwnerSql());
+    });
 }
 
 void CompleteOwnerLedgerRows() {
@@ -108,39 +110,39 @@ void CompleteOwnerLedgerRows() {
         if (!afterOf.contains(r[0].toLongLong())) afterOf.insert(r[0].toLongLong(), r);
 
     db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const qint64 parcel = leadingNumber(textOf(rs.value(QStringLiteral("所在後"))));
-        const QString co = coOwners.value(parcel);
-        if (!co.isEmpty()) {
-            rs.setValue(QStringLiteral("共有者前"), co);
-            rs.setValue(QStringLiteral("Grp用"), textOf(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
-        }
-        const QVariant mark = rs.value(QStringLiteral("所有権前"));
-        if (SameText(mark, QStringLiteral("1")) || SameText(mark, QStringLiteral("１")))
-            rs.setValue(QStringLiteral("所有権前"), QStringLiteral("抵"));
+    // Every row is written back in one transaction, not a commit per row.
+    GuardedTransaction([&] {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 parcel = leadingNumber(textOf(rs.value(QStringLiteral("所在後"))));
+            const QString co = coOwners.value(parcel);
+            if (!co.isEmpty()) {
+                rs.setValue(QStringLiteral("共有者前"), co);
+                rs.setValue(QStringLiteral("Grp用"), textOf(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
+            }
+            const QVariant mark = rs.value(QStringLiteral("所有権前"));
+            if (SameText(mark, QStringLiteral("1")) || SameText(mark, QStringLiteral("１")))
+                rs.setValue(QStringLiteral("所有権前"), QStringLiteral("抵"));
 
-        const auto found = afterOf.constFind(parcel);
-        if (found == afterOf.constEnd()) {
-            rs.setValue(QStringLiteral("所在後"), QVariant());
-        } else {
-            const db::Row& a = *found;
-            const QString area = textOf(a[5]);
-            const int dot = area.indexOf(QLatin1Char('.'));
-            rs.setValue(QStringLiteral("所在後"), textOf(a[1]) + QStringLiteral(" 字 ") + textOf(a[2]));
-            rs.setValue(QStringLiteral("地番後"), a[3]);
-            rs.setValue(QStringLiteral("地目後"), a[4]);
-            rs.setValue(QStringLiteral("地積後i"), dot < 0 ? a[5] : QVariant(area.left(dot)));
-            if (dot >= 0) rs.setValue(QStringLiteral("地積後s"), area.mid(dot + 1));
-            rs.setValue(QStringLiteral("原因"), a[6]);
+            const auto found = afterOf.constFind(parcel);
+            if (found == afterOf.constEnd()) {
+                rs.setValue(QStringLiteral("所在後"), QVariant());
+            } else {
+                const db::Row& a = *found;
+                const QString area = textOf(a[5]);
+                const int dot = area.indexOf(QLatin1Char('.'));
+                rs.setValue(QStringLiteral("所在後"), textOf(a[1]) + QStringLiteral(" 字 ") + textOf(a[2]));
+                rs.setValue(QStringLiteral("地番後"), a[3]);
+                rs.setValue(QStringLiteral("地目後"), a[4]);
+                rs.setValue(QStringLiteral("地積後i"), dot < 0 ? a[5] : QVariant(area.left(dot)));
+                if (dot >= 0) rs.setValue(QStringLiteral("地積後s"), area.mid(dot + 1));
+                rs.setValue(QStringLiteral("原因"), a[6]);
+            }
+            rs.update();
         }
-        rs.update();
-    }
-    rs.close();
-
-    GuardedTransaction([] {
         MainConnection.execute(QStringLiteral(
             "UPDATE 印刷用所有者別調書 SET 地目前 = '', 地積前i = '', 地積前s = '' WHERE 地番前 = '*'"));
     });
+    rs.close();
 }
 
 void BlankRepeatedOwnerLedgerCells() {

@@ -39,10 +39,10 @@ KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel);
 
 enum class Placeholders { Include, Exclude };
 
-// Empties 印刷選択List (a transaction of its own) and appends, 小字 by 小字
-// in the order given, the before-survey parcels of each with their five codes
-// and 地番, ordered by `orderBy` (an ORDER BY list over 筆属性調査前); each
-// 小字 that has parcels is appended in one transaction.
+// Empties 印刷選択List and appends, 小字 by 小字 in the order given, the
+// before-survey parcels of each with their five codes and 地番, ordered by
+// `orderBy` (an ORDER BY list over 筆属性調査前); all in one transaction, so
+// that a failure leaves the list as it was.
 void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
                             const QString& orderBy);
 

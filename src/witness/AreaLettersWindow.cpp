@@ -169,27 +169,28 @@ void CE地域単位現地立会依頼書::CmdPri_Click() {
 
 void CE地域単位現地立会依頼書::printSteps() {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    GuardedTransaction([] { MainConnection.execute(witness::EmptyWorkTableSql); });
-    db::Recordset coOwners(MainConnection, witness::CoOwnerQuerySql);
-    db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+    const witness::CoOwnerIndex coOwners;
     const selection::ChosenArea area = chosenArea();
     bool added = false;
-    for (const auto& [o, k] : TickedKoaza()) {
-        const qint64 oaza = Lv->text(o).toLongLong();
-        const QString location = Lv->subText(o, 1) + QStringLiteral(" 字 ") + Lv2->subText(k, 1);
-        db::Recordset rs(MainConnection, ParcelsSql, db::LockType::ReadOnly,
-                         {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 parcel = rs.value(QStringLiteral("CODE")).toLongLong();
-            witness::AddLetterPages(work, coOwners, parcel,
-                                    {o + 1, location, textOf(rs.value(QStringLiteral("地番"))),
-                                     textOf(rs.value(QStringLiteral("名前"))),
-                                     textOf(rs.value(QStringLiteral("住所"))), oaza});
-            added = true;
+    // The list is emptied and refilled in one transaction.
+    GuardedTransaction([&] {
+        MainConnection.execute(witness::EmptyWorkTableSql);
+        db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+        for (const auto& [o, k] : TickedKoaza()) {
+            const qint64 oaza = Lv->text(o).toLongLong();
+            const QString location = Lv->subText(o, 1) + QStringLiteral(" 字 ") + Lv2->subText(k, 1);
+            db::Recordset rs(MainConnection, ParcelsSql, db::LockType::ReadOnly,
+                             {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                const qint64 parcel = rs.value(QStringLiteral("CODE")).toLongLong();
+                witness::AddLetterPages(work, coOwners, parcel,
+                                        {o + 1, location, textOf(rs.value(QStringLiteral("地番"))),
+                                         textOf(rs.value(QStringLiteral("名前"))),
+                                         textOf(rs.value(QStringLiteral("住所"))), oaza});
+                added = true;
+            }
         }
-    }
-    coOwners.close();
-    work.close();
+    });
     if (!added) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, windowTitle());

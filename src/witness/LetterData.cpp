@@ -69,7 +69,12 @@ void FillPhraseList(ui::ComboList& list) {
     for (const auto& r : rows) list.AddItem(textOf(r[1]), r[0]);
 }
 
-void AddLetterPages(db::Recordset& work, db::Recordset& coOwners, qint64 parcel, const OwnerPage& owner) {
+CoOwnerIndex::CoOwnerIndex() {
+    for (const db::Row& r : MainConnection.query(CoOwnerQuerySql))
+        if (!r[0].isNull()) byParcel_[r[0].toLongLong()].append({textOf(r[2]), textOf(r[3])});
+}
+
+void AddLetterPages(db::Recordset& work, const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner) {
     auto addRow = [&](const QString& name, const QString& address, const QVariant& remark) {
         work.addNew();
         work.setValue(QStringLiteral("CODE"), owner.code);
@@ -82,22 +87,13 @@ void AddLetterPages(db::Recordset& work, db::Recordset& coOwners, qint64 parcel,
         work.setValue(QStringLiteral("所有者氏名"), name + QStringLiteral("  様"));
         work.update();
     };
-    GuardedTransaction([&] { addRow(owner.name, owner.address, QVariant()); });
-    coOwners.setFilter(QStringLiteral("CODE=%1").arg(parcel));
-    const int n = coOwners.recordCount();
-    if (n >= 1) {
-        const QString remark = QStringLiteral("共有者 %1名").arg(n);
-        GuardedTransaction([&] {
-            work.setValue(QStringLiteral("備考"), remark);
-            work.update();
-        });
-        GuardedTransaction([&] {
-            for (coOwners.moveFirst(); !coOwners.eof(); coOwners.moveNext())
-                addRow(textOf(coOwners.value(QStringLiteral("共有者名"))),
-                       textOf(coOwners.value(QStringLiteral("住所"))), remark);
-        });
-    }
-    coOwners.setFilter(QString());
+    addRow(owner.name, owner.address, QVariant());
+    const QVector<CoOwnerIndex::CoOwner> co = coOwners.of(parcel);
+    if (co.isEmpty()) return;
+    const QString remark = QStringLiteral("共有者 %1名").arg(co.size());
+    work.setValue(QStringLiteral("備考"), remark);
+    work.update();
+    for (const CoOwnerIndex::CoOwner& c : co) addRow(c.name, c.address, remark);
 }
 
 ReportTexts LetterTexts(const QVariant& ano, const LetterInputs& in, const QDate& today) {

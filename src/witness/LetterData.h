@@ -9,8 +9,10 @@
 #include "platform/ui/ComboList.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 namespace selection {
 class AreaCombo;
@@ -21,8 +23,24 @@ namespace witness {
 // Emptying the work table before every print.
 extern const QString EmptyWorkTableSql;
 // Co-owners with an owner row: the parcel's CODE, 共有者CD, 共有者名, the
-// co-owner's 住所 and share; no order. Narrowed per parcel by a filter.
+// co-owner's 住所 and share; no order.
 extern const QString CoOwnerQuerySql;
+
+// The co-owners of CoOwnerQuerySql read once and grouped by parcel, each
+// parcel's in the order the query gives them: a print looks every parcel up
+// here instead of narrowing the whole list per parcel.
+class CoOwnerIndex {
+public:
+    struct CoOwner {
+        QString name;     // 共有者名
+        QString address;  // the co-owner's 住所
+    };
+    CoOwnerIndex();
+    QVector<CoOwner> of(qint64 parcel) const { return byParcel_.value(parcel); }
+
+private:
+    QHash<qint64, QVector<CoOwner>> byParcel_;
+};
 
 // Opens the settings row "現地立会" (kept open while a window is shown).
 // The delivered database holds it; should it be missing it is added with
@@ -56,10 +74,10 @@ struct OwnerPage {
     QVariant landCode;    // 土地CODE
 };
 // Adds the owner's row, then (when the parcel has co-owners) writes the
-// co-owner remark into it and adds the co-owners' rows, each step in its
-// transaction. `coOwners` is the open co-owner query; `parcel` the
-// parcel's 筆属性調査前.CODE.
-void AddLetterPages(db::Recordset& work, db::Recordset& coOwners, qint64 parcel, const OwnerPage& owner);
+// co-owner remark into it and adds the co-owners' rows. Opens no
+// transaction: a print runs its whole fill in one, so that a failure leaves
+// the list as it was. `parcel` is the parcel's 筆属性調査前.CODE.
+void AddLetterPages(db::Recordset& work, const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner);
 
 // The texts that are the same on every page of a letter print.
 struct LetterInputs {

@@ -300,20 +300,20 @@ void CE現地立会依頼書::printSteps() {
         return;
     }
     ui::setMousePointer(ui::Pointer::Hourglass);
-    GuardedTransaction([] { MainConnection.execute(witness::EmptyWorkTableSql); });
-
-    db::Recordset coOwners(MainConnection, witness::CoOwnerQuerySql);
-    db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+    const witness::CoOwnerIndex coOwners;
     bool ticked = false;
-    for (int i = 0; i < LV->count(); ++i) {
-        if (!LV->isChecked(i)) continue;
-        const qint64 parcel = LV->text(i).toLongLong();
-        witness::AddLetterPages(work, coOwners, parcel,
-                                {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
-        ticked = true;
-    }
-    coOwners.close();
-    work.close();
+    // The list is emptied and refilled in one transaction.
+    GuardedTransaction([&] {
+        MainConnection.execute(witness::EmptyWorkTableSql);
+        db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+        for (int i = 0; i < LV->count(); ++i) {
+            if (!LV->isChecked(i)) continue;
+            const qint64 parcel = LV->text(i).toLongLong();
+            witness::AddLetterPages(work, coOwners, parcel,
+                                    {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
+            ticked = true;
+        }
+    });
     if (!ticked) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, title);

@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(previews(), 2);
     }
 
+    // The list is emptied and refilled in one transaction: as many commits
+    // for three parcels as for one, and a failure part-way leaves the list
+    // of the print before.
+    void theListIsWrittenWhole() {
+        openOnYamada();
+        int commits = 0;
+        MainConnection.traceHook = [&](const QString& s) { commits += s == "COMMIT"; };
+        w->LV->setChecked(1, true);
+        w->CmdPri_Click();
+        const int forOne = commits;
+        const QStringList was = wf::workRows();
+        commits = 0;
+        for (int i = 0; i < 3; ++i) w->LV->setChecked(i, true);
+        w->CmdPri_Click();
+        QCOMPARE(commits, forOne);
+        QCOMPARE(wf::workRows().size(), 5);
+
+        MainConnection.execute("DELETE FROM 現地立会地番List WHERE rowid NOT IN (SELECT min(rowid) FROM 現地立会地番List)");
+        const QStringList kept = wf::workRows();
+        MainConnection.execute("CREATE TRIGGER refuse BEFORE INSERT ON 現地立会地番List WHEN NEW.登記名義人 = '佐藤一郎'"
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        w->CmdPri_Click();
+        MainConnection.traceHook = nullptr;
+        QCOMPARE(wf::workRows(), kept);
+        QCOMPARE(ui::seam().msgLog.last().title, QString("エラー発生"));
+        QCOMPARE(previews(), 2);
+        QVERIFY(!InTrans);
+        QVERIFY(!MainConnection.inTransaction());
+        QVERIFY(!was.isEmpty());
+    }
+
     void endsWithoutPreview() {
         openOnYamada();
         // Nothing ticked: the table is emptied, the inputs are not saved.
