@@ -1,6 +1,8 @@
 #include "witness/TargetParcelPicker.h"
 #include "platform/db/Values.h"
 
+#include <QSet>
+
 #include "app/Module1.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
@@ -129,16 +131,17 @@ void 一覧表示用フォーム2::CbS_Click() {
 
 void 一覧表示用フォーム2::CmdPri_Click() {
     db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
+    // The codes listed already, read once rather than searched per item.
+    QSet<qint64> registered;
+    const int codeColumn = work.fieldIndex(QStringLiteral("CODE"));
+    for (const db::Row& r : work.rows())
+        if (!r.value(codeColumn).isNull()) registered.insert(r.value(codeColumn).toLongLong());
     for (int i = 0; i < List->count(); ++i) {
         const QListWidgetItem* item = List->item(i);
         if (!item->isSelected()) continue;
         const qint64 code = item->data(CodeRole).toLongLong();
-        bool registered = false;
-        if (work.recordCount() > 0) {
-            work.moveFirst();
-            registered = work.find(QStringLiteral("CODE=%1").arg(code));
-        }
-        if (registered) continue;
+        if (registered.contains(code)) continue;
+        registered.insert(code);
         // The parts come from the item itself, not from cutting its text,
         // so names holding a full-width space register whole.
         GuardedTransaction([&] {
