@@ -1,9 +1,10 @@
 # make run  - install what is missing, build, and start the program
 # make test - install what is missing, build, and run every test
+# make bench - build and run the benchmark of every print (bench/bench_prints.cpp)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test clean
+.PHONY: setup build run test bench clean
 
 setup:
 	sh scripts/setup
@@ -17,6 +18,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cmake --build $(BUILD) --target bench
 
 clean:
 	rm -rf $(BUILD)

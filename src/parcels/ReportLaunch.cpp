@@ -9,6 +9,7 @@
 #include <memory>
 
 QString MakerImprint;
+std::function<void()> ReportLayoutStarts;
 
 namespace {
 
@@ -28,6 +29,7 @@ struct BusyCursor {
 
 void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source, QWidget* owner,
                        const ReportTexts& texts) {
+    if (ReportLayoutStarts) ReportLayoutStarts();
     if (layout.isBound()) {
         layout.dataControl.recordSource = source;
         layout.dataControl.databaseName = DbPath;

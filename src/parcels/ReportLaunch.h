@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class QWidget;
 namespace ui { struct PreviewCall; }
@@ -23,6 +24,11 @@ extern QString MakerImprint;
 
 // Named labels or fields of the layout and the text each gets before showing.
 using ReportTexts = QList<QPair<QString, QString>>;
+
+// Called when a print step hands its record source to the layout, before
+// the rows are read; unset in the program. The benchmark times the fill and
+// the layout apart with it.
+extern std::function<void()> ReportLayoutStarts;
 
 // Returns when the preview has been closed. An unbound layout ignores `source`.
 // A record source the database cannot read is reported in a message box and
