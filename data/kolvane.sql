@@ -93,6 +93,7 @@ CREATE TABLE 性別 (
     CODE INTEGER,
     性別 TEXT
 );
+CREATE INDEX 性別_key ON 性別 (CODE);
 INSERT INTO 性別 (CODE, 性別) VALUES (1, '男');
 INSERT INTO 性別 (CODE, 性別) VALUES (2, '女');
 

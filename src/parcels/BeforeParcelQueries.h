@@ -15,9 +15,11 @@ namespace parcels {
 inline QString 調査前Tmp書込み() {
     // Each master is joined through its first row (lowest rowid) per code, so
     // that the names come in one pass over the parcels instead of a look-up
-    // per parcel and name.
+    // per parcel and name. The "+" keeps the first rows a test on the row the
+    // key index found: as an index term the list of first rows would be
+    // walked for every parcel.
     const auto firstRows = [](const char* table, const char* key, const char* name) {
-        return QStringLiteral("(SELECT %2, %3 FROM %1 WHERE rowid IN (SELECT min(rowid) FROM %1 GROUP BY %2))")
+        return QStringLiteral("(SELECT %2, %3 FROM %1 WHERE +rowid IN (SELECT min(rowid) FROM %1 GROUP BY %2))")
             .arg(QString::fromUtf8(table), QString::fromUtf8(key), QString::fromUtf8(name));
     };
     return QStringLiteral(

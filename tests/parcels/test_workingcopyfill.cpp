@@ -81,6 +81,8 @@ private slots:
         for (const auto& r : MainConnection.query("EXPLAIN QUERY PLAN " + parcels::調査前Tmp書込み()))
             plan += r.value(3).toString() + "\n";
         QVERIFY2(!plan.contains("CORRELATED"), qPrintable(plan));
+        // Nor is the list of first rows walked per parcel as an index term.
+        QVERIFY2(!plan.contains("rowid=?"), qPrintable(plan));
     }
 
     void theConnectionKeepsAPageCacheForAWholeSurveyArea() {
