@@ -9,11 +9,11 @@
 //   bench_prints [--sizes 1000,10000,100000] [--only NAME,...] [--keep DIR]
 //
 // Each print runs in a process of its own on a fresh copy of the size's
-// database, so that its peak memory is its own. While it runs, every SQL
-// statement is traced; afterwards the same statements, with their bound
-// values, are replayed on the bare sqlite3 C API on a second copy taken
-// before the print: the columns "sql" give that time and "×sql" how much
-// longer the program took for the same statements. Statements whose plan
+// database, so that its peak memory is its own. A second run of it traces
+// every SQL statement; the same statements, with their bound values, are
+// then replayed on the bare sqlite3 C API on a copy taken before the print:
+// the columns "sql" give that time and "×sql" how much longer the program
+// took for the same statements. Statements whose plan
 // scans a whole table inside a correlated subquery or on the inner side of a
 // join loop are listed after the table ("plans").
 //
@@ -328,8 +328,11 @@ QMap<QString, Step> steps() {
     return m;
 }
 
-// One step on a copy of `db`; prints one line: the figures, then the plans.
-int runOne(const QString& db, const QString& name, bool plans) {
+// One step on a copy of `db`. Timed, it prints the figures ("R"); traced,
+// it records the statements, replays them on the bare C API and prints
+// that time ("S") and the plans found wanting ("P"). The two are separate
+// runs, so that the tracing costs nothing in the figures.
+int runOne(const QString& db, const QString& name, bool traceIt) {
     QTemporaryDir dir;
     const QString work = dir.filePath("work.db"), base = dir.filePath("replay.db");
     if (!QFile::copy(db, work)) return 2;
@@ -339,12 +342,12 @@ int runOne(const QString& db, const QString& name, bool plans) {
     if (!all.contains(name)) return 3;
     if (name.contains("editor closing")) all.value("14 editor opening")();
     MainConnection.close();
-    QFile::copy(work, base);   // the state the step starts from
+    if (traceIt) QFile::copy(work, base);   // the state the step starts from
     MainConnection.open(work);
     DbPath = work;
 
     Trace trace;
-    sqlite3_trace_v2(MainConnection.handle(), SQLITE_TRACE_STMT, traced, &trace);
+    if (traceIt) sqlite3_trace_v2(MainConnection.handle(), SQLITE_TRACE_STMT, traced, &trace);
     QElapsedTimer t;
     double layoutAt = -1, previewAt = -1;
     int pages = -1;
@@ -365,24 +368,29 @@ int runOne(const QString& db, const QString& name, bool plans) {
     all.value(name)();
     const double end = t.nsecsElapsed() / 1e6;
     const long peak = peakKb();
-    sqlite3_trace_v2(MainConnection.handle(), 0, nullptr, nullptr);
+    if (traceIt) sqlite3_trace_v2(MainConnection.handle(), 0, nullptr, nullptr);
     MainConnection.close();
 
-    const double fill = layoutAt >= 0 ? layoutAt : end;
-    const double layout = layoutAt >= 0 && previewAt >= 0 ? previewAt - layoutAt : 0;
+    if (!traceIt) {
+        const double fill = layoutAt >= 0 ? layoutAt : end;
+        const double layout = layoutAt >= 0 && previewAt >= 0 ? previewAt - layoutAt : 0;
+        // R|name|fill|layout|pages|peak MB|messages
+        std::printf("R|%s|%.1f|%.1f|%d|%.1f|%s\n", qPrintable(name), fill, layout, pages, peak / 1024.0,
+                    qPrintable(said.join(" / ")));
+        std::fflush(stdout);
+        return 0;
+    }
     sqlite3* h = nullptr;
     sqlite3_open_v2(base.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     db::registerFunctions(h);
     sqlite3_exec(h, "PRAGMA cache_size=-64000", nullptr, nullptr, nullptr);
     const double sqlFill = replay(h, trace.statements[0]);
     const double sqlLayout = replay(h, trace.statements[1]);
-    const QStringList bad = plans ? badPlans(h, trace.texts) : QStringList();
+    const QStringList bad = badPlans(h, trace.texts);
     sqlite3_close(h);
-
-    // name|fill|layout|pages|peak|sqlFill|sqlLayout|statements|messages
-    std::printf("R|%s|%.1f|%.1f|%d|%.1f|%.1f|%.1f|%d|%s\n", qPrintable(name), fill, layout, pages, peak / 1024.0,
-                sqlFill, sqlLayout, int(trace.statements[0].size() + trace.statements[1].size()),
-                qPrintable(said.join(" / ")));
+    // S|name|sql fill|sql layout|statements
+    std::printf("S|%s|%.1f|%.1f|%d\n", qPrintable(name), sqlFill, sqlLayout,
+                int(trace.statements[0].size() + trace.statements[1].size()));
     for (const QString& b : bad) std::printf("P|%s|%s\n", qPrintable(name), qPrintable(b));
     std::fflush(stdout);
     return 0;
@@ -416,7 +424,7 @@ int main(int argc, char** argv) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     if (!option("--db").isEmpty())
-        return runOne(option("--db"), option("--step"), args.contains("--plans"));
+        return runOne(option("--db"), option("--step"), args.contains("--trace"));
 
     const QString schema = findSchemaFolder();
     if (schema.isEmpty()) {
@@ -452,31 +460,43 @@ int main(int argc, char** argv) {
         out << QString("data of %1 parcels made in %2 s\n").arg(n).arg(made.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
         for (const QString& name : names) {
-            QProcess child;
-            QStringList a{"--db", db, "--step", name};
-            if (n == sizes.first()) a << "--plans";
-            child.start(app.applicationFilePath(), a);
-            child.waitForFinished(-1);
-            const QString text = QString::fromUtf8(child.readAllStandardOutput());
             bool got = false;
-            for (const QString& line : text.split('\n')) {
-                const QStringList f = line.split('|');
-                if (f.value(0) == "R" && f.size() >= 10) {
+            for (const bool traceIt : {false, true}) {
+                QProcess child;
+                QStringList a{"--db", db, "--step", name};
+                if (traceIt) a << "--trace";
+                child.start(app.applicationFilePath(), a);
+                child.waitForFinished(-1);
+                const QString text = QString::fromUtf8(child.readAllStandardOutput());
+                for (const QString& line : text.split('\n')) {
+                    const QStringList f = line.split('|');
                     Figures& g = table[name][n];
-                    g = {f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), f[6].toDouble(),
-                         f[7].toDouble(), f[9]};
-                    got = true;
-                    out << QString("  %1 %2: fill %3 ms, layout %4 ms, %5 pages, %6 MB\n")
-                               .arg(n, 7).arg(name, -24).arg(g.fill, 0, 'f', 0).arg(g.layout, 0, 'f', 0)
-                               .arg(g.pages).arg(g.peak, 0, 'f', 0);
-                    out.flush();
-                } else if (f.value(0) == "P") {
-                    planLines << f.value(1) + ": " + f.mid(2).join('|');
+                    if (f.value(0) == "R" && f.size() >= 7) {
+                        g.fill = f[2].toDouble();
+                        g.layout = f[3].toDouble();
+                        g.pages = f[4].toDouble();
+                        g.peak = f[5].toDouble();
+                        g.messages = f[6];
+                        got = true;
+                    } else if (f.value(0) == "S" && f.size() >= 5) {
+                        g.sqlFill = f[2].toDouble();
+                        g.sqlLayout = f[3].toDouble();
+                    } else if (f.value(0) == "P" && n == sizes.first()) {
+                        planLines << f.value(1) + ": " + f.mid(2).join('|');
+                    }
                 }
+                if (child.exitCode() != 0)
+                    out << QString("  %1 %2: failed (exit %3) %4\n")
+                               .arg(n).arg(name).arg(child.exitCode())
+                               .arg(QString::fromUtf8(child.readAllStandardError()).left(300));
             }
-            if (!got)
-                out << QString("  %1 %2: failed (exit %3) %4\n")
-                           .arg(n).arg(name).arg(child.exitCode()).arg(QString::fromUtf8(child.readAllStandardError()).left(300));
+            if (got) {
+                const Figures& g = table[name][n];
+                out << QString("  %1 %2: fill %3 ms, layout %4 ms, %5 pages, %6 MB; the same SQL %7 ms + %8 ms\n")
+                           .arg(n, 7).arg(name, -24).arg(g.fill, 0, 'f', 0).arg(g.layout, 0, 'f', 0)
+                           .arg(g.pages).arg(g.peak, 0, 'f', 0).arg(g.sqlFill, 0, 'f', 0).arg(g.sqlLayout, 0, 'f', 0);
+                out.flush();
+            }
         }
     }
 
