@@ -17,11 +17,6 @@ namespace {
     throw DbError(ext ? ext : rc, msg);
 }
 
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    ~Stmt() { if (s) sqlite3_finalize(s); }
-};
-
 void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
@@ -59,15 +54,6 @@ void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
 
 void requireOpen(sqlite3* h) {
     if (!h) throw DbError(ErrNotOpen, QStringLiteral("データベースが開かれていません"));
-}
-
-// Prepares one statement and binds its parameters; st.s stays null for a
-// text with no statement in it.
-void prepare(sqlite3* h, Stmt& st, const QString& sql, const QVariantList& params) {
-    QByteArray b = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(h, b.constData(), b.size(), &st.s, nullptr);
-    if (rc != SQLITE_OK) fail(h, rc);
-    if (st.s) bindAll(h, st.s, params);
 }
 
 QVariant columnValue(sqlite3_stmt* s, int i) {
@@ -114,6 +100,7 @@ void lotBranch(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, tr
 }  // namespace
 
 QString translateSql(const QString& sql) {
+    if (!sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) return sql;
     static const QRegularExpression deleteStar(QStringLiteral("^\\s*DELETE\\s+\\*\\s+FROM\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
     QString out = sql;
@@ -130,6 +117,44 @@ QString quoteIdent(const QString& name) {
 void registerFunctions(sqlite3* h) {
     sqlite3_create_function(h, "LotMain", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotMain, nullptr, nullptr);
     sqlite3_create_function(h, "LotBranch", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotBranch, nullptr, nullptr);
+}
+
+// Takes the statement of `sql` from the cache (or prepares it) and binds the
+// parameters; gives it back reset when the run ends, however it ends. A
+// text run again inside its own run gets a statement of its own.
+struct Connection::Lease {
+    Lease(Connection& c, const QString& sql, const QVariantList& params) : c(c), sql(sql) {
+        s = c.statements_.take(sql);
+        if (!s) {
+            const QByteArray b = sql.toUtf8();
+            const int rc = sqlite3_prepare_v2(c.handle_, b.constData(), b.size(), &s, nullptr);
+            if (rc != SQLITE_OK) fail(c.handle_, rc);
+        }
+        if (!s) return;
+        try {
+            bindAll(c.handle_, s, params);
+        } catch (...) {
+            sqlite3_finalize(s);
+            throw;
+        }
+    }
+    ~Lease() {
+        if (!s) return;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (c.handle_ && c.statements_.size() < 64 && !c.statements_.contains(sql))
+            c.statements_.insert(sql, s);
+        else
+            sqlite3_finalize(s);
+    }
+    Connection& c;
+    QString sql;
+    sqlite3_stmt* s = nullptr;
+};
+
+void Connection::dropStatements() {
+    for (sqlite3_stmt* s : std::as_const(statements_)) sqlite3_finalize(s);
+    statements_.clear();
 }
 
 Connection::~Connection() { close(); }
@@ -168,6 +193,7 @@ void Connection::open(const QString& path, int busyTimeoutMs) {
 
 void Connection::close() {
     if (!handle_) return;
+    dropStatements();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
     inTransaction_ = false;
@@ -177,19 +203,27 @@ int Connection::execute(const QString& sqlIn, const QVariantList& params) {
     requireOpen(handle_);
     QString sql = translateSql(sqlIn);
     if (traceHook) traceHook(sql);
-    Stmt st;
-    prepare(handle_, st, sql, params);
-    if (!st.s) return 0;
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    int changes = 0;
+    {
+        Lease st(*this, sql, params);
+        if (!st.s) return 0;
+        int rc;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) fail(handle_, rc);
+        changes = sqlite3_changes(handle_);
     }
-    if (rc != SQLITE_DONE) fail(handle_, rc);
-    return sqlite3_changes(handle_);
+    // Statements compiled against the old schema are not kept.
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(sql).hasMatch()) dropStatements();
+    return changes;
 }
 
 void Connection::executeScript(const QString& sql) {
     requireOpen(handle_);
     if (traceHook) traceHook(sql);
+    dropStatements();
     char* err = nullptr;
     int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -201,17 +235,18 @@ void Connection::executeScript(const QString& sql) {
 
 QVector<Row> Connection::query(const QString& sqlIn, const QVariantList& params, QStringList* columns) {
     requireOpen(handle_);
-    Stmt st;
-    prepare(handle_, st, translateSql(sqlIn), params);
+    Lease st(*this, translateSql(sqlIn), params);
     QVector<Row> out;
     if (!st.s) return out;
-    int n = sqlite3_column_count(st.s);
+    // The columns are read after the first step: a statement kept from
+    // before another connection changed the schema is compiled again there.
+    int rc = sqlite3_step(st.s);
+    const int n = sqlite3_column_count(st.s);
     if (columns) {
         columns->clear();
         for (int i = 0; i < n; ++i) columns->append(QString::fromUtf8(sqlite3_column_name(st.s, i)));
     }
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.s)) {
         Row r(n);
         for (int i = 0; i < n; ++i) r[i] = columnValue(st.s, i);
         out.append(std::move(r));

@@ -5,6 +5,7 @@
 // Values are QVariant: an invalid QVariant is Null, QString("") is an empty
 // text; the two are kept apart everywhere.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -83,6 +85,14 @@ public:
     std::function<void(const QString&)> traceHook;
 
 private:
+    // A prepared statement borrowed from the cache for one run.
+    struct Lease;
+    // Prepared statements of the texts run lately, reset and unbound, so
+    // that a statement run once per row is compiled once. Emptied by every
+    // statement that changes the schema and by close().
+    QHash<QString, sqlite3_stmt*> statements_;
+    void dropStatements();
+
     sqlite3* handle_ = nullptr;
     QString path_;
     bool inTransaction_ = false;
