@@ -8,6 +8,10 @@
 //
 //   bench_prints [--sizes 1000,10000,100000] [--only NAME,...] [--keep DIR]
 //
+// The copies the steps run on go to the temporary folder: with
+// TMPDIR=/dev/shm the disk's syncs (and whatever else is writing to the
+// disk) stay out of the figures. --keep DIR keeps the made databases.
+//
 // Each print runs in a process of its own on a fresh copy of the size's
 // database, so that its peak memory is its own. A second run of it traces
 // every SQL statement; the same statements, with their bound values, are
