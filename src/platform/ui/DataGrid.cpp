@@ -466,7 +466,11 @@ void DataGrid::focusFirstEditableCell() {
     for (int c = 0; c < cols_.size(); ++c) {
         if (!cols_[c].visible || cols_[c].locked) continue;
         if (first < 0) first = c;
-        setCol(c);
+        // The window's RowColChange sets the typing switch for the cell.
+        if (c != col())
+            setCol(c);
+        else if (RowColChange)
+            RowColChange(row(), c);
         if (canTypeInto(currentIndex())) return;
     }
     if (first >= 0) setCol(first);
