@@ -248,6 +248,7 @@ private slots:
         QInputMethodEvent commit;
         commit.setCommitString("山田");
         QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         // 性別 typed with the input method in kana mode gives "１".
         grid()->setCol(grid()->columnIndex("性別"));

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "platform/db/Values.h"
 #include "platform/ui/Ui.h"
@@ -82,7 +83,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& idx) const override {
         QWidget* w = g_->cols_.value(idx.column()).number ? new NumberLineEdit(parent)
                                                            : QStyledItemDelegate::createEditor(parent, o, idx);
-        if (w) g_->prepareEditor(w, idx.column());
+        if (w) g_->prepareEditor(w);
         return w;
     }
     // The row is shown again after a refused cell: the text being
@@ -516,7 +517,7 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, hint);
 }
 
-void DataGrid::prepareEditor(QWidget* editor, int) {
+void DataGrid::prepareEditor(QWidget* editor) {
     // Opened by a composition: QAbstractItemView gives the new editor the
     // focus at once, which would end the composition. The focus stays on
     // the grid until the composition is committed (inputMethodEvent).
@@ -527,10 +528,7 @@ void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
     QWidget* ed = isEditingCell() ? indexWidget(currentIndex()) : nullptr;
     if (ed) {
         QCoreApplication::sendEvent(ed, e);
-        if (ed == composingInto_ && e->preeditString().isEmpty()) {
-            composingInto_ = nullptr;
-            ed->setFocus();
-        }
+        if (ed == composingInto_ && e->preeditString().isEmpty()) focusEditorLater(ed);
         return;
     }
     const QModelIndex idx = currentIndex();
@@ -549,12 +547,20 @@ void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
     ed->setFocusProxy(nullptr);
     // The composition takes the cell's place, as a typed key does.
     if (auto* le = qobject_cast<QLineEdit*>(ed)) le->clear();
+    composingInto_ = ed;
     QCoreApplication::sendEvent(ed, e);
-    if (e->preeditString().isEmpty())
-        ed->setFocus();
-    else
-        composingInto_ = ed;
+    if (e->preeditString().isEmpty()) focusEditorLater(ed);
     updateMicroFocus();
+}
+
+void DataGrid::focusEditorLater(QWidget* editor) {
+    // Not at once: the input method finishes its commit after this event,
+    // and a focus change before that would make it commit the text again.
+    QTimer::singleShot(0, editor, [this, editor] {
+        if (composingInto_ != editor) return;
+        composingInto_ = nullptr;
+        editor->setFocus();
+    });
 }
 
 QVariant DataGrid::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -128,6 +128,9 @@ public:
     bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
     // Throws away the open cell edit and the record set's pending change.
     void cancelRowEdit();
+    // What the input method is told: it composes only in a cell that takes
+    // typing and holds no number.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Gives the grid the focus on the current row's first cell that can be
     // typed into (the window's RowColChange decides, cell by cell).
     void focusFirstEditableCell();
@@ -162,11 +165,6 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-
-public:
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
-protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // A typed character never jumps to a row that starts with it: in a
     // cell that cannot be edited it does nothing.
@@ -194,8 +192,10 @@ private:
     // editor stays open.
     bool commitEditor();
     bool canTypeInto(const QModelIndex& idx) const;
+    // Gives the editor the focus once the composition that opened it ended.
+    void focusEditorLater(QWidget* editor);
     // The cell editor just made, before it is shown.
-    void prepareEditor(QWidget* editor, int col);
+    void prepareEditor(QWidget* editor);
     // Closes an open cell editor without taking its text.
     void discardEditor();
     void setCurrentQuietly(int row, int col);
