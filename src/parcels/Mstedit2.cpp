@@ -63,6 +63,7 @@ Mstedit2::Mstedit2() {
     DBGrid = new ui::DataGrid(this);
     DBGrid->BeforeDelete = [this](bool& c) { DBGrid_BeforeDelete(c); };
     DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
+    DBGrid->BeforeColUpdate = [this](int c, QString& t, bool& cancel) { DBGrid_BeforeColUpdate(c, t, cancel); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
@@ -117,7 +118,8 @@ void Mstedit2::OpenL(const QString& ZnGo) {
     SurveyMode = ZnGo;
     Kana->reset();
     try {
-        ui::fillCodeNames(CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {}, QStringLiteral("都道府県名"), true);
+        ui::fillCodeNames(MainConnection, CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {},
+                          QStringLiteral("都道府県名"), true);
     } catch (const db::DbError&) {
     }
     DBGrid->setConnection(&MainConnection);
@@ -291,8 +293,8 @@ void Mstedit2::cascadeFrom(int index) {
     };
     static const char* const names[] = {"市・郡名", "町・村名", "大字名"};
     try {
-        ui::fillCodeNames(combos[index + 1], QString::fromUtf8(queries[index]), chosenCodes(index + 1),
-                          QString::fromUtf8(names[index]), true);
+        ui::fillCodeNames(MainConnection, combos[index + 1], QString::fromUtf8(queries[index]),
+                          chosenCodes(index + 1), QString::fromUtf8(names[index]), true);
     } catch (const db::DbError&) {
     }
 }
@@ -338,6 +340,7 @@ void Mstedit2::LayOutParcelColumns() {
         column.setVisible(false);
         column.setAllowSizing(false);
     }
+    DBGrid->columns(QStringLiteral("地積")).setNumberEntry(true);
     DBGrid->columns(15).setCaption(QStringLiteral("共有者"));
     DBGrid->columns(16).setCaption(QStringLiteral("その他の権利"));
 }
@@ -413,6 +416,17 @@ void Mstedit2::DBGrid_BeforeUpdate(bool& cancel) {
         ui::MsgBox(QStringLiteral(" 地番 が入力されていません"), ui::Exclamation, kCaption);
         cancel = true;
     }
+}
+
+// The prints split 地積 into its whole and decimal parts: only an area
+// written in digits is stored. The grid has made full-width digits and
+// point half-width already.
+void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
+    if (DBGrid->columns(col).dataField() != QStringLiteral("地積")) return;
+    text = text.trimmed();
+    if (db::isAreaText(text)) return;
+    ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, kCaption);
+    cancel = true;
 }
 
 void Mstedit2::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
@@ -495,6 +509,7 @@ void Mstedit2::CmdAdd_Click() {
             masters::warnPendingNewRow(kCaption);
             DBGrid->moveLast();
             IsAdding = false;
+            DBGrid->focusFirstEditableCell();
             return;
         }
         const qint64 code = NextParcelCode();
@@ -528,6 +543,8 @@ void Mstedit2::CmdAdd_Click() {
         ui::MsgBox(e.description, ui::Critical, kCaption);
     }
     IsAdding = false;
+    // The user types the new row next: keys must not go to the buttons.
+    DBGrid->focusFirstEditableCell();
 }
 
 bool Mstedit2::DeleteDependants(qint64 code) {
