@@ -6,7 +6,10 @@
 //   make bench                 configures, builds and runs it (the one command)
 //   cmake --build build --target bench     the same in a configured build tree
 //
-//   bench_prints [--sizes 1000,10000,100000] [--only NAME,...] [--keep DIR]
+//   bench_prints [--sizes 1000,10000,100000] [--only NAME,...] [--keep DIR] [--repeat 3]
+//
+// Each step is timed --repeat times (each in a process of its own) and the
+// best figures are kept, then traced once.
 //
 // The copies the steps run on go to the temporary folder: with
 // TMPDIR=/dev/shm the disk's syncs (and whatever else is writing to the
@@ -449,6 +452,7 @@ int main(int argc, char** argv) {
                                    }),
                     names.end());
     }
+    const int repeat = std::max(1, option("--repeat").isEmpty() ? 3 : option("--repeat").toInt());
     QTemporaryDir tmp;
     const QString folder = option("--keep").isEmpty() ? tmp.path() : option("--keep");
     QDir().mkpath(folder);
@@ -465,7 +469,8 @@ int main(int argc, char** argv) {
         out.flush();
         for (const QString& name : names) {
             bool got = false;
-            for (const bool traceIt : {false, true}) {
+            for (int run = 0; run <= repeat; ++run) {
+                const bool traceIt = run == repeat;   // the timed runs first, then the traced one
                 QProcess child;
                 QStringList a{"--db", db, "--step", name};
                 if (traceIt) a << "--trace";
@@ -476,10 +481,13 @@ int main(int argc, char** argv) {
                     const QStringList f = line.split('|');
                     Figures& g = table[name][n];
                     if (f.value(0) == "R" && f.size() >= 7) {
-                        g.fill = f[2].toDouble();
-                        g.layout = f[3].toDouble();
+                        // The best of the timed runs: the others met more of
+                        // what else the machine was doing.
+                        const auto best = [&](double& kept, double now) { kept = got ? std::min(kept, now) : now; };
+                        best(g.fill, f[2].toDouble());
+                        best(g.layout, f[3].toDouble());
+                        best(g.peak, f[5].toDouble());
                         g.pages = f[4].toDouble();
-                        g.peak = f[5].toDouble();
                         g.messages = f[6];
                         got = true;
                     } else if (f.value(0) == "S" && f.size() >= 5) {
