@@ -74,11 +74,12 @@ void reduce(qint64& n, qint64& d) {
 
 // A parcel row of 筆属性調査前 listed in 印刷選択List (all six columns
 // equal). Each chosen parcel is read once, so that two parcels of one 小字
-// that share a 地番 give a sheet each and not two each.
+// that share a 地番 give a sheet each and not two each. The list drives the
+// look-up, parcel by parcel of its 小字, as a join of the two would.
 const QString IsSelected = QStringLiteral(
-    "EXISTS (SELECT 1 FROM 印刷選択List s WHERE s.地番 = 筆属性調査前.地番 AND s.小字 = 筆属性調査前.小字 "
-    "AND s.大字 = 筆属性調査前.大字 AND s.町・村 = 筆属性調査前.町・村 AND s.市・郡 = 筆属性調査前.市・郡 "
-    "AND s.都道府県 = 筆属性調査前.都道府県) ");
+    "筆属性調査前.CODE IN (SELECT p.CODE FROM 印刷選択List s INNER JOIN 筆属性調査前 p "
+    "ON p.都道府県 = s.都道府県 AND p.市・郡 = s.市・郡 AND p.町・村 = s.町・村 AND p.大字 = s.大字 "
+    "AND p.小字 = s.小字 AND p.地番 = s.地番) ");
 
 }  // namespace
 
