@@ -40,9 +40,6 @@ void WriteArea(db::Recordset& row, const QVariant& A, const QVariant& B, const Q
     row.update();
 }
 
-void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C) {
-    GuardedTransaction([&] { WriteArea(row, A, B, C); });
-}
 
 void RestoreCombo(selection::AreaCombo* combo, const QVariant& code) {
     if (meansNone(code)) {

@@ -29,9 +29,8 @@ extern const QString CoOwnerQuerySql;
 // nothing remembered, so the window can save its area.
 void OpenSettingsRow(db::Recordset& row);
 // Writes A, B, C (each a code, or -1 for a level without a choice) inside
-// the caller's transaction; SaveArea in one of its own.
+// the caller's transaction.
 void WriteArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
-void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
 
 // Chooses a remembered code in an area combo: nothing remembered chooses
 // the first item, a code no longer listed leaves the combo unchosen.
