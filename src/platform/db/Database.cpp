@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Values.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -111,6 +112,24 @@ void lotFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool branch) {
 void lotMain(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, false); }
 void lotBranch(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, true); }
 
+// AreaInt and AreaDec: the two columns of AreaIntDecSplit. A value that is
+// no number keeps its text in the integer column and leaves the decimals empty.
+void areaFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool decimals) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (decimals) sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+        else sqlite3_result_null(ctx);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString text = QString::fromUtf8(t ? t : "");
+    const std::optional<AreaParts> parts = AreaIntDecSplit(text);
+    const QByteArray out = (parts ? (decimals ? parts->decimals : parts->integer) : (decimals ? QString() : text)).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
+void areaInt(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, false); }
+void areaDec(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, true); }
+
 }  // namespace
 
 QString translateSql(const QString& sql) {
@@ -130,6 +149,8 @@ QString quoteIdent(const QString& name) {
 void registerFunctions(sqlite3* h) {
     sqlite3_create_function(h, "LotMain", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotMain, nullptr, nullptr);
     sqlite3_create_function(h, "LotBranch", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotBranch, nullptr, nullptr);
+    sqlite3_create_function(h, "AreaInt", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, areaInt, nullptr, nullptr);
+    sqlite3_create_function(h, "AreaDec", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, areaDec, nullptr, nullptr);
 }
 
 Connection::~Connection() { close(); }

@@ -96,7 +96,9 @@ QString quoteIdent(const QString& name);
 
 // Registers the SQL functions the program's queries use and SQLite lacks:
 // LotMain(地番) and LotBranch(地番) give the whole numbers before and after
-// "-" (0 when missing) for numeric lot order.
+// "-" (0 when missing) for numeric lot order; AreaInt(地積) and AreaDec(地積)
+// the two printed columns of an area (db::AreaIntDecSplit), a value that is
+// no number keeping its text in AreaInt and an empty AreaDec.
 void registerFunctions(sqlite3* handle);
 
 }  // namespace db
