@@ -916,17 +916,17 @@ void MstEdit5::ChMNo_Click() {
     CmdPre->setEnabled(SavedBeforePane.pre);
     CmdNext->setEnabled(SavedBeforePane.next);
     CmdMKyoU->setEnabled(SavedBeforePane.mKyoU);
-    // New parcels stored meanwhile left the after record set on the last of
-    // them: it goes back to the after parcel of the before parcel shown, so
-    // that "更新" and the count work on that parcel again. The pane keeps
-    // what it shows.
-    if (AfterParcels.isOpen() && !BeforeParcels.eof() && !BeforeParcels.bof() &&
-        AfterParcelsOf != BeforeParcels.value(QStringLiteral("CODE"))) {
+    // The after pane still holds the new parcels' values, and new parcels
+    // stored meanwhile left the after record set on the last of them: both go
+    // back to the after parcel of the before parcel shown, so that the next
+    // "更新" writes only what the user types for that parcel.
+    if (AfterParcels.isOpen() && !BeforeParcels.eof() && !BeforeParcels.bof()) {
         guarded([&] {
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic,
                               {BeforeParcels.value(QStringLiteral("CODE"))});
             AfterParcelsOf = BeforeParcels.value(QStringLiteral("CODE"));
             moveAfterTo(AfterPosition);
+            ShowAfterParcel();
             setAfterArrows();
         });
     }
