@@ -225,6 +225,8 @@ MstEdit5::MstEdit5() {
     {
         QPalette p = PicCh->palette();
         p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        // The caption of the check box stays readable while the box is locked.
+        p.setColor(QPalette::Disabled, QPalette::WindowText, ui::disabledText());
         PicCh->setPalette(p);
     }
     PicCh->setGeometry(ui::tw(1635), ui::tw(2250), ui::tw(2070), ui::tw(420));

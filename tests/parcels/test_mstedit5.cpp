@@ -9,6 +9,7 @@
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
+#include "support/Readable.h"
 
 namespace {
 
@@ -252,6 +253,11 @@ private slots:
             QVERIFY(!t->isEnabled());
             QCOMPARE(t->text(), QString());
         }
+        // The locked box's caption stays readable on its grey back.
+        QVERIFY(!w->PicCh->isEnabled());
+        const QImage caption = w->PicCh->grab().toImage();
+        QVERIFY2(fixture::pixelsStandingOut(caption, QColor(0xC0, 0xC0, 0xC0), 2.5) > 20,
+                 "the caption of the disabled check box fades into its back");
         // The combos stay free: this is no new-parcel mode.
         QVERIFY(!w->CbK->locked());
         QVERIFY(!w->isNewParcelMode());
