@@ -6,7 +6,12 @@
 // write.
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
+
+// The program's icon: an open door with an arrow pointing into it, the
+// picture of the main menu's exit. Every window shows it in its title bar.
+QIcon applicationIcon();
 
 class KolvaneApplication : public QApplication {
 public:

@@ -51,6 +51,8 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    // Undoes a minimising or maximising the window asked to be without.
+    void changeEvent(QEvent* e) override;
 
 private:
     // Makes `owner` (when given) the window's parent, keeping its flags.

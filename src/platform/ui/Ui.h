@@ -4,6 +4,7 @@
 // Every message box, input box and report preview goes through one seam
 // (`ui::Seam`), so tests can answer them and read what was asked.
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,11 @@ Seam& seam();
 
 // The application's title ("Kolvane").
 QString appTitle();
+
+// The grey of disabled text on the light grey (&H00C0C0C0) backs of the
+// windows. The style's own disabled grey is nearly that back colour and
+// would hide the text.
+inline QColor disabledText() { return QColor(109, 109, 109); }
 
 // 15 twips a pixel.
 constexpr int TwipsPerPixel = 15;
