@@ -16,8 +16,8 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
 
 void ReportUncaughtError(int number, const QString& description) {
     ui::setMousePointer(ui::Pointer::Default);
-    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\nエラー番号：%1\n%2").arg(number).arg(description),
-               ui::Critical, QStringLiteral("エラー発生"));
+    const QString detail = number ? db::errorText(number, description) : description;
+    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\n%1").arg(detail), ui::Critical, QStringLiteral("エラー発生"));
     RollbackIfInTrans();
 }
 

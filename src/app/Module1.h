@@ -18,11 +18,27 @@ extern bool InTrans;
 // The row chosen in the pick list: 11 values, all empty when nothing was picked.
 extern QVector<QVariant> PickRow;
 
+// Whether a transaction that finds the database held by another program
+// asks the user to try again.
+enum class BusyRetry { Ask, No };
+
 // BeginTrans; InTrans := True; body; CommitTrans; InTrans := False.
 // An exception from the body leaves the transaction open and InTrans set:
 // the caller's error handler shows its message and then calls
 // RollbackIfInTrans().
-void GuardedTransaction(const std::function<void()>& body);
+// When the database is still held by another program after the busy
+// timeout, the transaction is rolled back first and, with BusyRetry::Ask,
+// the user is asked whether to try again (AskRetryBusy); "再試行" runs the
+// whole transaction, body included, once more, and "キャンセル" lets the
+// error through. The body must therefore do nothing outside the database
+// that a second run would repeat.
+void GuardedTransaction(const std::function<void()>& body, BusyRetry retry = BusyRetry::Ask);
+// The question put when the database stays busy: true for "再試行".
+bool AskRetryBusy();
+// Runs `attempt` until it succeeds, throws an error that is not a busy
+// database, or the user answers "キャンセル" to AskRetryBusy (the busy error
+// is then thrown on). For writes outside GuardedTransaction.
+void RetryWhileBusy(const std::function<void()>& attempt);
 // Rolls back the open transaction when InTrans is set, and clears InTrans.
 // Never throws.
 void RollbackIfInTrans();

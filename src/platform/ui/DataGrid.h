@@ -115,6 +115,10 @@ public:
     // Shows the record set again after the program changed it directly.
     void syncFromRecordset();
     bool isEditingCell() const;
+    // Ends an open cell edit, taking its text into the current row's edit
+    // (the type check and AfterColEdit run) without writing the row: what
+    // a window does first when it closes.
+    void commitEdit() { commitEditor(); }
     // What a finished user's edit of a cell of the current row does: the
     // type check (Error), the write into the row and AfterColEdit.
     bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
@@ -175,7 +179,7 @@ private:
     int keyAscii(QKeyEvent* e) const;
     bool fireKeyPress(QKeyEvent* e);
     bool handleDelete();
-    void showError(int number);
+    void showError(int number, const QString& description = QString());
 
     db::Recordset* rs_ = nullptr;
     std::unique_ptr<db::Recordset> ownRs_;
