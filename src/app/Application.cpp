@@ -2,6 +2,7 @@
 
 #include <QLibraryInfo>
 
+#include "app/DbLock.h"
 #include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
@@ -12,6 +13,23 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
     // translation is installed.
     if (qtTexts_.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+}
+
+bool RunStartUp(const std::function<void()>& startUp) {
+    const QString title = QStringLiteral("起動エラー");
+    try {
+        startUp();
+        return true;
+    } catch (const DatabaseInUse& e) {
+        ui::MsgBox(e.message(), ui::Exclamation, title);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical, title);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
+                   title);
+    }
+    ui::setMousePointer(ui::Pointer::Default);
+    return false;
 }
 
 void ReportUncaughtError(int number, const QString& description) {

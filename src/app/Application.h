@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTranslator>
+#include <functional>
 
 class KolvaneApplication : public QApplication {
 public:
@@ -16,6 +17,11 @@ public:
 private:
     QTranslator qtTexts_;
 };
+
+// Runs the start-up (`startUp`, the main menu's loading). A failure is shown
+// in a message box titled "起動エラー" and gives false: the program then
+// ends with a non-zero status without showing the menu.
+bool RunStartUp(const std::function<void()>& startUp);
 
 // Shows the message for an error no handler caught and rolls back an open
 // transaction.

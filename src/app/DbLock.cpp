@@ -1,5 +1,6 @@
 #include "app/DbLock.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <memory>
@@ -32,6 +33,8 @@ QString DbLockPath(const QString& dbPath) { return dbPath + QStringLiteral(".loc
 void AcquireDbLock(const QString& dbPath) {
     if (g_lock && g_lockedDb == dbPath) return;
     ReleaseDbLock();
+    if (!QFileInfo::exists(dbPath))
+        throw db::DbError(db::ErrFileMissing, QStringLiteral("データベースファイルが見つかりません: %1").arg(dbPath));
     auto lock = std::make_unique<QLockFile>(DbLockPath(dbPath));
     // A lock is stale only when its program no longer runs on this computer;
     // its age says nothing (a survey office keeps the program open for days).
@@ -52,7 +55,8 @@ void AcquireDbLock(const QString& dbPath) {
     throw db::DbError(SQLITE_READONLY, QStringLiteral("cannot create lock file %1").arg(DbLockPath(dbPath)));
 }
 
-void ReleaseDbLock() {
+void ReleaseDbLock(const QString& dbPath) {
+    if (!dbPath.isEmpty() && dbPath != g_lockedDb) return;
     if (g_lock) g_lock->unlock();
     g_lock.reset();
     g_lockedDb.clear();

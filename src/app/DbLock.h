@@ -28,5 +28,6 @@ QString DbLockPath(const QString& dbPath);
 // already ours. Throws DatabaseInUse when another program holds it, and
 // db::DbError when the lock file cannot be written (a read-only folder).
 void AcquireDbLock(const QString& dbPath);
-// Gives the lock up (the exit sequence). Never throws.
-void ReleaseDbLock();
+// Gives the lock up (the exit sequence); with a path, only when it is the
+// lock of that database. Never throws.
+void ReleaseDbLock(const QString& dbPath = QString());

@@ -32,19 +32,9 @@ QVariantList settings() {
 
 }  // namespace
 
-class TestMstedit2 : public QObject {
+class TestMstedit2 : public QObject, beforefix::EditorGrid {
     Q_OBJECT
     std::unique_ptr<fixture::StartedDb> db;
-    Mstedit2* w = nullptr;
-    ui::DataGrid* grid() { return w->DBGrid; }
-    int col(const char* name) { return grid()->columnIndex(QString::fromUtf8(name)); }
-    void at(int row, const char* column) { grid()->setCurrentCell(row, col(column)); }
-    QString cell(int row, const char* column) { return grid()->cellText(row, col(column)); }
-    QStringList column(const char* name) {
-        QStringList s;
-        for (int r = 0; r < grid()->rowCount(); ++r) s << cell(r, name);
-        return s;
-    }
     void clearLog() {
         fixture::resetSeam();
         fixture::answerMessages(ui::OK);
