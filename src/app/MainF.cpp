@@ -209,15 +209,15 @@ void MainF::CmdKyoU_Click() {
 }
 
 void MainF::CmdCyosaG_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("G"));
+    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("G"), this);
 }
 
 void MainF::CmdCyosaS_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("SK"));
+    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("SK"), this);
 }
 
 void MainF::CmdCyosa_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("S"));
+    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("S"), this);
 }
 
 void MainF::CmdBoH_Click() {
@@ -238,7 +238,7 @@ void MainF::CmdSyoUK_Click() {
     if (RequireBeforeParcels()) CEその他の権利::instance().showModal(this);
 }
 
-void MainF::CmdGenchi_Click() { CE現地立会依頼書::instance().OpenL(); }
+void MainF::CmdGenchi_Click() { CE現地立会依頼書::instance().OpenL(this); }
 
 void MainF::CmdTSyoU_Click() {
     if (RequireBeforeParcels()) CE土地所有者一覧::instance().showModal(this);

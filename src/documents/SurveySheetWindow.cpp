@@ -1,6 +1,5 @@
 #include "documents/SurveySheetWindow.h"
 
-#include "app/MainF.h"
 #include "documents/SurveySheetPrint.h"
 #include "platform/ui/Ui.h"
 
@@ -37,7 +36,7 @@ void CE地籍調査票::resetOwnControls() {
     Op[1]->setChecked(true);
 }
 
-void CE地籍調査票::OpenF(const QString& GS) {
+void CE地籍調査票::OpenF(const QString& GS, QWidget* owner) {
     load();  // the window's loading runs before the caption is set
     QString cap;
     int op = -1;
@@ -56,7 +55,7 @@ void CE地籍調査票::OpenF(const QString& GS) {
         setWindowTitle(cap);
         Lbt->setText(cap);
     }
-    showModal(&MainF::instance());
+    showModal(owner);
 }
 
 void CE地籍調査票::PrintSelected() {

@@ -10,8 +10,9 @@ class CE地籍調査票 : public selection::SelectionWindow {
 public:
     CE地籍調査票();
     KOLVANE_FORM_INSTANCE(CE地籍調査票)
-    // "G" on-site, "S" data output, "SK" owner's wish; other values change nothing.
-    void OpenF(const QString& GS);
+    // Shows the window modal over `owner` (the main menu). `GS`: "G" on-site,
+    // "S" data output, "SK" owner's wish; other values change nothing.
+    void OpenF(const QString& GS, QWidget* owner);
     // The variant: set by OpenF and read by the print, not offered to the user.
     QRadioButton* Op[3] = {};
     QLabel* Lbt = nullptr;  // the title label in the band

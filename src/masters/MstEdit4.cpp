@@ -163,7 +163,7 @@ void MstEdit4::OpenL(const QString& MstN) {
     DBGrid->setGeometry(0, ui::tw(l->bandHeight), width(), ui::tw(l->gridHeight));
     setWindowTitle(MstN);
     CbT->Clear();
-    ui::fillCodeNames(CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
+    ui::fillCodeNames(MainConnection, CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
     DBGrid->setConnection(&MainConnection);
     QScreen* s = QGuiApplication::primaryScreen();
     const QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
@@ -197,7 +197,7 @@ void MstEdit4::cascade(int index) {
     UnbindByEmptyQuery();
     QVariantList params;
     for (int i = 0; i <= index; ++i) params.append(combo(i)->selectedData());
-    ui::fillCodeNames(combo(index + 1), childListSql(index + 1, depth()), params,
+    ui::fillCodeNames(MainConnection, combo(index + 1), childListSql(index + 1, depth()), params,
                       QString::fromUtf8(kChildNameColumns[index + 1]));
 }
 

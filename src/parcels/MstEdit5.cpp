@@ -391,11 +391,11 @@ void MstEdit5::OpenL() {
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsLoading = true;
     guarded([&] {
-        ui::fillCodeNames(CbT, kPrefecturesInUse, {}, QStringLiteral("都道府県名"));
-        ui::fillCodeNames(CbT2, QStringLiteral("都道府県マスタ"), {}, QStringLiteral("都道府県名"));
-        ui::fillCodeNames(CbHen, QStringLiteral("変更理由マスタ"), {}, QStringLiteral("変更理由"));
-        ui::fillCodeNames(CbChiM, QStringLiteral("地目マスタ"), {}, QStringLiteral("地目名"));
-        ui::fillCodeNames(CbSyoK, QStringLiteral("所有形態マスタ"), {}, QStringLiteral("所有形態"));
+        ui::fillCodeNames(MainConnection, CbT, kPrefecturesInUse, {}, QStringLiteral("都道府県名"));
+        ui::fillCodeNames(MainConnection, CbT2, QStringLiteral("都道府県マスタ"), {}, QStringLiteral("都道府県名"));
+        ui::fillCodeNames(MainConnection, CbHen, QStringLiteral("変更理由マスタ"), {}, QStringLiteral("変更理由"));
+        ui::fillCodeNames(MainConnection, CbChiM, QStringLiteral("地目マスタ"), {}, QStringLiteral("地目名"));
+        ui::fillCodeNames(MainConnection, CbSyoK, QStringLiteral("所有形態マスタ"), {}, QStringLiteral("所有形態"));
 
         SettingsRow.open(MainConnection, QStringLiteral("SELECT * FROM 初期設定 WHERE Name=?"),
                          db::LockType::Optimistic, {kSettingsName});
@@ -433,7 +433,7 @@ void MstEdit5::cascadeBefore(int level) {
     ClearBeforePane();
     ClearAfterPane();
     guarded([&] {
-        ui::fillCodeNames(combos[level + 1], kBeforeChildLists[level], beforeCodes(level + 1),
+        ui::fillCodeNames(MainConnection, combos[level + 1], kBeforeChildLists[level], beforeCodes(level + 1),
                           QString::fromUtf8(kChildNames[level]));
     });
     IsLoading = false;
@@ -633,7 +633,7 @@ void MstEdit5::cascadeAfter(int level) {
     if (combos[level]->Text().isEmpty()) return;
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
     guarded([&] {
-        ui::fillCodeNames(combos[level + 1], kAfterChildLists[level], afterCodes(level + 1),
+        ui::fillCodeNames(MainConnection, combos[level + 1], kAfterChildLists[level], afterCodes(level + 1),
                           QString::fromUtf8(kChildNames[level]));
     });
 }

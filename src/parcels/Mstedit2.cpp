@@ -117,7 +117,8 @@ void Mstedit2::OpenL(const QString& ZnGo) {
     SurveyMode = ZnGo;
     Kana->reset();
     try {
-        ui::fillCodeNames(CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {}, QStringLiteral("都道府県名"), true);
+        ui::fillCodeNames(MainConnection, CbT, QStringLiteral("SELECT * FROM 都道府県マスタ"), {},
+                          QStringLiteral("都道府県名"), true);
     } catch (const db::DbError&) {
     }
     DBGrid->setConnection(&MainConnection);
@@ -321,8 +322,8 @@ void Mstedit2::cascadeFrom(int index) {
     };
     static const char* const names[] = {"市・郡名", "町・村名", "大字名"};
     try {
-        ui::fillCodeNames(combos[index + 1], QString::fromUtf8(queries[index]), chosenCodes(index + 1),
-                          QString::fromUtf8(names[index]), true);
+        ui::fillCodeNames(MainConnection, combos[index + 1], QString::fromUtf8(queries[index]),
+                          chosenCodes(index + 1), QString::fromUtf8(names[index]), true);
     } catch (const db::DbError&) {
     }
 }

@@ -1,7 +1,6 @@
 #include "witness/AreaLettersWindow.h"
 
 #include "app/Guards.h"
-#include "app/MainF.h"
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
 #include "platform/ui/TitleBand.h"
@@ -65,7 +64,7 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
     centreOnScreen();
 }
 
-void CE地域単位現地立会依頼書::OpenL() {
+void CE地域単位現地立会依頼書::OpenL(QWidget* owner) {
     if (!RequireBeforeParcels()) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
@@ -74,7 +73,7 @@ void CE地域単位現地立会依頼書::OpenL() {
     // show the inputs stored then; the one-owner window may have stored newer
     // ones since, and printing would write the stale ones back over them.
     if (isLoaded()) selection::runArmed(this, {true, true}, [this] { showStoredInputs(); });
-    showModal(&MainF::instance());
+    showModal(owner);
 }
 
 void CE地域単位現地立会依頼書::showStoredInputs() {

@@ -19,9 +19,9 @@ public:
     CE地域単位現地立会依頼書();
     KOLVANE_FORM_INSTANCE(CE地域単位現地立会依頼書)
 
-    // Shows the window modal over the main menu when before-survey parcels
-    // exist; a window the phrase editor loaded hidden is shown as it is.
-    void OpenL();
+    // Shows the window modal over `owner` (the main menu) when before-survey
+    // parcels exist; a window the phrase editor loaded hidden is shown as it is.
+    void OpenL(QWidget* owner);
 
     QLabel* Picture1 = nullptr;      // title band
     QLineEdit* TbIr = nullptr;       // 依頼人

@@ -1,7 +1,6 @@
 #include "witness/WitnessLetterWindow.h"
 
 #include "app/Guards.h"
-#include "app/MainF.h"
 #include "app/Module1.h"
 #include "app/PickList.h"
 #include "parcels/ReportLaunch.h"
@@ -99,12 +98,12 @@ CE現地立会依頼書::CE現地立会依頼書() {
     connect(CmdHi, &QPushButton::clicked, this, user(&CE現地立会依頼書::CmdHi_Click));
 }
 
-void CE現地立会依頼書::OpenL() {
+void CE現地立会依頼書::OpenL(QWidget* owner) {
     if (!RequireBeforeParcels()) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
-    showModal(&MainF::instance());
+    showModal(owner);
 }
 
 // ---------------------------------------------------------------- loading
@@ -256,7 +255,8 @@ void CE現地立会依頼書::CmdYpsiki_Click() {
     現地立会定形文::instance().OpenL(TNo);
 }
 
-void CE現地立会依頼書::CmdTiikiTanni_Click() { CE地域単位現地立会依頼書::instance().OpenL(); }
+// The area letters open over the main menu too, not over this window.
+void CE現地立会依頼書::CmdTiikiTanni_Click() { CE地域単位現地立会依頼書::instance().OpenL(parentWidget()); }
 
 void CE現地立会依頼書::CmdHi_Click() {
     if (!ownerChosen()) return;

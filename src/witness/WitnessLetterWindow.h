@@ -23,8 +23,9 @@ public:
     CE現地立会依頼書();
     KOLVANE_FORM_INSTANCE(CE現地立会依頼書)
 
-    // Opens the window modal over the main menu when before-survey parcels exist.
-    void OpenL();
+    // Opens the window modal over `owner` (the main menu) when before-survey
+    // parcels exist.
+    void OpenL(QWidget* owner);
 
     QLabel* Picture1 = nullptr;      // title band
     QGroupBox* Frame1 = nullptr;     // "印刷対象地域"

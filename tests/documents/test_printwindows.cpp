@@ -83,7 +83,7 @@ private slots:
                 if (w.Op[i]->isChecked()) seenOption = i;
             w.CmdEnd_Click();
         });
-        w.OpenF(gs);
+        w.OpenF(gs, &MainF::instance());
         QCOMPARE(seenCaption, caption);
         QCOMPARE(seenTitle, caption);
         QCOMPARE(seenOption, option);

@@ -42,7 +42,7 @@ private slots:
     }
 
     void openGuard() {
-        w->OpenL();
+        w->OpenL(&MainF::instance());
         QVERIFY(!w->isLoaded());
         QCOMPARE(ui::seam().msgLog.value(0).text, QString("筆属性が入力されていません"));
         wf::fill();
@@ -51,7 +51,7 @@ private slots:
             QCOMPARE(w->parentWidget(), static_cast<QWidget*>(&MainF::instance()));
             w->CmdEnd->click();
         });
-        w->OpenL();
+        w->OpenL(&MainF::instance());
         QVERIFY(!w->isLoaded());
     }
 
@@ -65,7 +65,7 @@ private slots:
             seen << w->TbIr->text() << w->TbSyutai->text() << w->TbKikan->text();
             w->CmdEnd->click();
         });
-        w->OpenL();
+        w->OpenL(&MainF::instance());
         QCOMPARE(seen, QStringList({"西町長", "西町", "西町測量"}));
     }
 

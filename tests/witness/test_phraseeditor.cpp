@@ -2,6 +2,7 @@
 // and under a new name, and the refill of both letter windows' lists.
 #include <QtTest>
 
+#include "app/MainF.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/PhraseEditor.h"
@@ -201,7 +202,7 @@ private slots:
                 shown = area->isVisible();
                 area->CmdEnd->click();
             });
-            area->OpenL();
+            area->OpenL(&MainF::instance());
             QVERIFY(shown);
             QCOMPARE(entries(area->CbTeiKei), QStringList({"目印", "短文*"}));
         });

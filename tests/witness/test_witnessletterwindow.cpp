@@ -36,7 +36,7 @@ private slots:
     }
 
     void openGuardsOnBeforeSurveyParcels() {
-        w->OpenL();
+        w->OpenL(&MainF::instance());
         QVERIFY(!w->isLoaded());
         QCOMPARE(ui::seam().msgLog.size(), 1);
         QCOMPARE(ui::seam().msgLog[0].text, QString("筆属性が入力されていません"));
@@ -51,7 +51,7 @@ private slots:
             QCOMPARE(w->parentWidget(), static_cast<QWidget*>(&MainF::instance()));
             w->CmdEnd->click();
         });
-        w->OpenL();
+        w->OpenL(&MainF::instance());
         QVERIFY(shown);
         QVERIFY(!w->isLoaded());
     }

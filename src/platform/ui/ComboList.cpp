@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/Module1.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 
@@ -76,9 +75,9 @@ void ComboList::showPopup() {
     if (!locked_) QComboBox::showPopup();
 }
 
-void fillCodeNames(ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn,
-                   bool withNullCodes) {
-    db::Recordset rs(MainConnection, sql, db::LockType::ReadOnly, params);
+void fillCodeNames(db::Connection& conn, ComboList* cb, const QString& sql, const QVariantList& params,
+                   const QString& nameColumn, bool withNullCodes) {
+    db::Recordset rs(conn, sql, db::LockType::ReadOnly, params);
     const int code = rs.fieldIndex(QStringLiteral("CODE"));
     const int name = rs.fieldIndex(nameColumn);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -10,6 +10,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 namespace ui {
 
 class ComboList : public QComboBox {
@@ -46,11 +50,11 @@ private:
     bool locked_ = false;
 };
 
-// Adds a CodeNameItem for every row of `sql` (its CODE and `nameColumn`).
-// Rows still waiting for their code are no place to choose yet and are left
-// out, unless `withNullCodes`.
-void fillCodeNames(ComboList* cb, const QString& sql, const QVariantList& params, const QString& nameColumn,
-                   bool withNullCodes = false);
+// Adds a CodeNameItem for every row of `sql` (its CODE and `nameColumn`),
+// read on `conn`. Rows still waiting for their code are no place to choose
+// yet and are left out, unless `withNullCodes`.
+void fillCodeNames(db::Connection& conn, ComboList* cb, const QString& sql, const QVariantList& params,
+                   const QString& nameColumn, bool withNullCodes = false);
 
 // The code list item of every master combo: the code, one full-width space
 // and the name.
