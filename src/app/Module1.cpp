@@ -34,17 +34,21 @@ void RetryWhileBusy(const std::function<void()>& attempt) {
 }
 
 void GuardedTransaction(const std::function<void()>& body, BusyRetry retry) {
-    auto once = [&body] {
-        MainConnection.beginTrans();
+    for (;;) {
+        try {
+            MainConnection.beginTrans();
+        } catch (const db::DbError& e) {
+            // Refused at the start, nothing has run yet: trying again is safe
+            // for every body.
+            if (retry == BusyRetry::Ask && db::isBusyError(e.number) && AskRetryBusy()) continue;
+            throw;
+        }
         InTrans = true;
         body();
         MainConnection.commitTrans();
         InTrans = false;
-    };
-    if (retry == BusyRetry::Ask)
-        RetryWhileBusy(once);
-    else
-        once();
+        return;
+    }
 }
 
 void RollbackIfInTrans() {

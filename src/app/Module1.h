@@ -26,12 +26,11 @@ enum class BusyRetry { Ask, No };
 // An exception from the body leaves the transaction open and InTrans set:
 // the caller's error handler shows its message and then calls
 // RollbackIfInTrans().
-// When the database is still held by another program after the busy
-// timeout, the transaction is rolled back first and, with BusyRetry::Ask,
-// the user is asked whether to try again (AskRetryBusy); "再試行" runs the
-// whole transaction, body included, once more, and "キャンセル" lets the
-// error through. The body must therefore do nothing outside the database
-// that a second run would repeat.
+// When another program still holds the database after the busy timeout as
+// the transaction begins, BusyRetry::Ask puts the question of AskRetryBusy:
+// "再試行" begins again (nothing has run yet), "キャンセル" lets the error
+// through. A body that may be run again as a whole after a failure half-way
+// is wrapped in RetryWhileBusy by its caller.
 void GuardedTransaction(const std::function<void()>& body, BusyRetry retry = BusyRetry::Ask);
 // The question put when the database stays busy: true for "再試行".
 bool AskRetryBusy();

@@ -262,14 +262,17 @@ void Mstedit2::SaveSettingsRow() {
 
 void Mstedit2::WriteBackWorkingCopy() {
     try {
-        GuardedTransaction([] {
-            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE 地番 Is Null"));
-            // Placeholder parcels the after-survey window added while this
-            // window was open are not in the working copy: they stay.
-            MainConnection.execute(QStringLiteral(
-                "DELETE FROM 筆属性調査前 WHERE IFNULL(地番,'')<>'*' OR CODE IN (SELECT CODE FROM 筆属性Tmp前)"));
-            MainConnection.execute(parcels::変更筆属性登録前());
-            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+        // Statements only: run again as a whole when the user retries.
+        RetryWhileBusy([] {
+            GuardedTransaction([] {
+                MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE 地番 Is Null"));
+                // Placeholder parcels the after-survey window added while this
+                // window was open are not in the working copy: they stay.
+                MainConnection.execute(QStringLiteral(
+                    "DELETE FROM 筆属性調査前 WHERE IFNULL(地番,'')<>'*' OR CODE IN (SELECT CODE FROM 筆属性Tmp前)"));
+                MainConnection.execute(parcels::変更筆属性登録前());
+                MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+            }, BusyRetry::No);
         });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();

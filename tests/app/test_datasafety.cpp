@@ -221,6 +221,48 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), 0);
     }
 
+    // Every transaction of the program, the print steps' fills among them,
+    // asks when another program holds the database as it begins.
+    void aBusyTransactionIsAskedAbout_data() {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retry") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void aBusyTransactionIsAskedAbout() {
+        QFETCH(bool, retry);
+        fixture::StartedDb db;
+        MainConnection.open(db.path, 200);
+        sqlite3* other = nullptr;
+        sqlite3_open(db.path.toUtf8().constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ui::seam().msgBox = [&](const ui::MsgCall&) {
+            if (!retry) return int(ui::Cancel);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            return int(ui::Retry);
+        };
+        int runs = 0;
+        bool failed = false;
+        try {
+            GuardedTransaction([&] {
+                ++runs;
+                MainConnection.execute("DELETE FROM 印刷選択List");
+                MainConnection.execute("INSERT INTO 印刷選択List (都道府県) VALUES (9)");
+            });
+        } catch (const db::DbError& e) {
+            failed = true;
+            QVERIFY(db::isBusyError(e.number));
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(fixture::messages(), QStringList{"データベースが他のプログラムで使用中です。\n再試行しますか？"});
+        QCOMPARE(ui::seam().msgLog[0].buttons(), int(ui::RetryCancel));
+        QCOMPARE(failed, !retry);
+        QCOMPARE(runs, retry ? 1 : 0);
+        QVERIFY(!InTrans);
+        QVERIFY(!MainConnection.inTransaction());
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷選択List WHERE 都道府県=9").toInt(), retry ? 1 : 0);
+    }
+
     void causesInWords_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("cause");
