@@ -11,6 +11,7 @@
 #include "app/Module1.h"
 #include "app/StartUp.h"
 #include "masters/MstEdit1.h"
+#include "parcels/EditKyoU.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
@@ -201,6 +202,17 @@ private slots:
         QVERIFY(!w->isLoaded());
         QCOMPARE(MainConnection.scalar("SELECT 地積 FROM 筆属性調査前 WHERE CODE=1").toString(), QString("77.7"));
         QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
+    }
+
+    void aShareBeingTypedIsSavedWhenTheWindowManagerClosesTheCoOwnerEditor() {
+        w->OpenL("Z");
+        EditKyoU& k = EditKyoU::instance();
+        beforefix::whileModal<EditKyoU>(k, [&] { k.OpenL(2, "Z"); }, [](EditKyoU& e) {
+            typeIntoOpenEditor(e.DBGrid, 0, e.DBGrid->columnIndex("持分分子"), "3");
+            closeByWindowManager(&e);
+            QVERIFY(!e.isLoaded());
+        });
+        QCOMPARE(count("SELECT 持分分子 FROM 共有者調査前 WHERE CODE=2"), 3);
     }
 
     void aValueBeingTypedInAMasterIsSavedWhenTheWindowManagerCloses() {
