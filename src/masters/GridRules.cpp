@@ -66,6 +66,18 @@ void gridErrorFilter(int dataError, int& response, std::initializer_list<int> ex
         if (n == dataError) response = 0;
 }
 
+void codeCellRule(ui::DataGrid& grid, int col, QString& text, bool& cancel, const QString& caption) {
+    if (grid.columns(col).dataField() != QStringLiteral("CODE")) return;
+    // trimmed() cuts the full-width blank an input method types as well.
+    text = text.trimmed();
+    if (!text.isEmpty() && !isCodeText(text)) {
+        warnCodeNotNumeric(caption);
+        cancel = true;
+    }
+}
+
+void applyCodeColumn(ui::DataGrid& grid) { grid.columns(QStringLiteral("CODE")).setNumberEntry(true); }
+
 bool pendingNewRowWarned(const QString& table, const QString& caption) {
     db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(table),
                           db::LockType::ReadOnly);

@@ -36,6 +36,14 @@ void warnPendingNewRow(const QString& caption);
 // any other number is left to the grid.
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
 
+// The CODE cell's rule, run on the typed text before the grid's own type
+// check: blanks, half- and full-width, are trimmed, and a text that is not
+// a code is refused with the code warning titled `caption`. Other columns
+// pass untouched.
+void codeCellRule(ui::DataGrid& grid, int col, QString& text, bool& cancel, const QString& caption);
+// Makes the grid's CODE column a number column; run after every binding.
+void applyCodeColumn(ui::DataGrid& grid);
+
 // Whether `table` already holds a row waiting for its code; the warning is
 // shown when it does.
 bool pendingNewRowWarned(const QString& table, const QString& caption);

@@ -64,6 +64,9 @@ MstEdit1::MstEdit1() {
 
     DBGrid->BeforeDelete = [this](bool& c) { DBGrid_BeforeDelete(c); };
     DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
+    DBGrid->BeforeColUpdate = [this](int c, QString& t, bool& cancel) {
+        masters::codeCellRule(*DBGrid, c, t, cancel, windowTitle());
+    };
     DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
@@ -120,6 +123,7 @@ void MstEdit1::ApplyColumnLayout() {
     const FlatMaster* m = masterOf(MstN_);
     if (!m) return;
     LbSyoU->hide();
+    masters::applyCodeColumn(*DBGrid);
     for (const auto& w : m->widths) DBGrid->columns(QString::fromUtf8(w.first)).setWidth(w.second);
     if (isOwner()) {
         setFixedWidth(screenRect().width() * 9 / 10);
@@ -166,6 +170,8 @@ void MstEdit1::CmdAdd_Click() {
     ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
     // for the cell the user now stands on.
     DBGrid_RowColChange(-1, -1);
+    // The user types the new row next: keys must not go to the buttons.
+    DBGrid->focusFirstEditableCell();
 }
 
 void MstEdit1::CmdEnd_Click() {

@@ -119,6 +119,9 @@ MstEdit4::MstEdit4() {
     DBGrid->AfterColEdit = [this](int c) { DBGrid_AfterColEdit(c); };
     DBGrid->BeforeDelete = [this](bool& c) { DBGrid_BeforeDelete(c); };
     DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
+    DBGrid->BeforeColUpdate = [this](int c, QString& t, bool& cancel) {
+        masters::codeCellRule(*DBGrid, c, t, cancel, windowTitle());
+    };
     DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
@@ -244,6 +247,7 @@ void MstEdit4::BindGrid() {
 void MstEdit4::ApplyColumnLayout() {
     const Level* l = level();
     if (!l || DBGrid->recordset() != &MasterGridSource) return;
+    masters::applyCodeColumn(*DBGrid);
     for (int i = 0; i < l->depth; ++i) {
         ui::GridColumn c = DBGrid->columns(QString::fromUtf8(kKeyColumns[i]));
         c.setVisible(false);
@@ -282,6 +286,8 @@ void MstEdit4::CmdAdd_Click() {
     ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
     // for the cell the user now stands on.
     DBGrid_RowColChange(-1, -1);
+    // The user types the new row next: keys must not go to the buttons.
+    DBGrid->focusFirstEditableCell();
 }
 
 void MstEdit4::CmdEnd_Click() {

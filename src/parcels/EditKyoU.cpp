@@ -99,6 +99,7 @@ void EditKyoU::CmdAdd_Click() {
         DBGrid->moveLast();
         if (DBGrid->columns(QStringLiteral("共有者CD")).text().isEmpty()) {
             masters::warnPendingNewRow(windowTitle());
+            DBGrid->focusFirstEditableCell();
             return;
         }
     }
@@ -115,6 +116,8 @@ void EditKyoU::CmdAdd_Click() {
         ui::MsgBox(e.description, ui::Critical, windowTitle());
     }
     IsAdding = false;
+    // The user works on the new row next: keys must not go to the buttons.
+    DBGrid->focusFirstEditableCell();
 }
 
 void EditKyoU::SList_DblClick() {

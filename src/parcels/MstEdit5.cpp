@@ -129,10 +129,8 @@ bool toWhole(const QString& s, qint64& out) {
     return ok;
 }
 
-bool isNumber(const QString& s) {
-    static const QRegularExpression rx(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    return rx.match(s.trimmed()).hasMatch();
-}
+// An area the prints can split: no sign, so "-5" is refused too.
+bool isNumber(const QString& s) { return db::isAreaText(s.trimmed()); }
 
 // A land category code as stored on an after parcel: at least two digits.
 QVariant landCategoryText(const QVariant& code) {

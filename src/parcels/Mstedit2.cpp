@@ -63,6 +63,7 @@ Mstedit2::Mstedit2() {
     DBGrid = new ui::DataGrid(this);
     DBGrid->BeforeDelete = [this](bool& c) { DBGrid_BeforeDelete(c); };
     DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
+    DBGrid->BeforeColUpdate = [this](int c, QString& t, bool& cancel) { DBGrid_BeforeColUpdate(c, t, cancel); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
@@ -209,8 +210,9 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsAdding = true;
     try {
-        // A value still being typed belongs to the row before anything else.
-        if (gridShowsParcels()) DBGrid->commitEdit();
+        // A value still being typed belongs to the row before anything else;
+        // one the grid refuses is dropped with the row's edit.
+        if (gridShowsParcels() && !DBGrid->commitEdit()) DBGrid->cancelRowEdit();
         if (gridShowsParcels() && ParcelGridSource.editMode() != db::EditMode::None) {
             // A row whose 地番 was blanked keeps what it had: saved blank it
             // would drop the parcel at the write-back.
@@ -372,6 +374,7 @@ void Mstedit2::LayOutParcelColumns() {
         column.setVisible(false);
         column.setAllowSizing(false);
     }
+    DBGrid->columns(QStringLiteral("地積")).setNumberEntry(true);
     DBGrid->columns(15).setCaption(QStringLiteral("共有者"));
     DBGrid->columns(16).setCaption(QStringLiteral("その他の権利"));
 }
@@ -447,6 +450,17 @@ void Mstedit2::DBGrid_BeforeUpdate(bool& cancel) {
         ui::MsgBox(QStringLiteral(" 地番 が入力されていません"), ui::Exclamation, kCaption);
         cancel = true;
     }
+}
+
+// The prints split 地積 into its whole and decimal parts: only an area
+// written in digits is stored. The grid has made full-width digits and
+// point half-width already.
+void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
+    if (DBGrid->columns(col).dataField() != QStringLiteral("地積")) return;
+    text = text.trimmed();
+    if (db::isAreaText(text)) return;
+    ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, kCaption);
+    cancel = true;
 }
 
 void Mstedit2::DBGrid_Error(int dataError, int& response) {
@@ -556,6 +570,7 @@ void Mstedit2::CmdAdd_Click() {
             masters::warnPendingNewRow(kCaption);
             DBGrid->moveLast();
             IsAdding = false;
+            DBGrid->focusFirstEditableCell();
             return;
         }
         const qint64 code = NextParcelCode();
@@ -589,6 +604,8 @@ void Mstedit2::CmdAdd_Click() {
         ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
     }
     IsAdding = false;
+    // The user types the new row next: keys must not go to the buttons.
+    DBGrid->focusFirstEditableCell();
 }
 
 bool Mstedit2::DeleteParcel(qint64 code) {

@@ -49,6 +49,7 @@ public:
 
     void DBGrid_BeforeDelete(bool& cancel);
     void DBGrid_BeforeUpdate(bool& cancel);
+    void DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel);
     void DBGrid_Error(int dataError, int& response);
     void DBGrid_KeyPress(int& keyAscii);
     void DBGrid_LostFocus() {}

@@ -1,5 +1,6 @@
 // The pick list: its layout, the pick and closing without a pick.
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -82,6 +83,15 @@ private slots:
             width = f.width();
             shown = f.DBGrid->columns(0).visible();
             QVERIFY(f.DBGrid->isReadOnly());
+            // Japanese input never opens a cell of the list.
+            f.DBGrid->setCurrentCell(0, 0);
+            QInputMethodEvent preedit("やまだ", {});
+            QCoreApplication::sendEvent(f.DBGrid, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString("山田");
+            QCoreApplication::sendEvent(f.DBGrid, &commit);
+            QVERIFY(!f.DBGrid->isEditingCell());
+            QCOMPARE(f.DBGrid->cellText(0, 0), QString("山田太郎"));
             f.CmdCls_Click();
         });
         QCOMPARE(width, ui::tw(1740 + 1920));   // 3660 twips

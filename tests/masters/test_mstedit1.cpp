@@ -1,10 +1,12 @@
 // The flat master editor: adding, the code check, vacating and closing.
+#include <QInputMethodEvent>
 #include <QtTest>
 #include <memory>
 
 #include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "masters/MstEdit1.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
@@ -26,8 +28,7 @@ class TestMstEdit1 : public QObject {
     // The user types a code into the CODE cell of the current row and leaves the row.
     bool typeCodeAndSave(const QString& code) {
         grid()->setCol(grid()->columnIndex("CODE"));
-        grid()->typeCell(grid()->columnIndex("CODE"), code);
-        return grid()->saveRow();
+        return grid()->typeCell(grid()->columnIndex("CODE"), code) && grid()->saveRow();
     }
 
 private slots:
@@ -48,8 +49,9 @@ private slots:
         QTest::addColumn<QString>("warning");   // "" when the code is taken
         // 都道府県 holds 7 already; owners are never warned of a duplicate.
         QTest::newRow("letter") << "地目マスタ" << "12a" << " CODE には数値を入力して下さい";
-        // A number column refuses the text itself, before any code check.
-        QTest::newRow("letter in a number column") << "都道府県マスタ" << "12a" << "入力データの値が不正です";
+        // The code rule speaks before the grid's type check of a number column.
+        QTest::newRow("letter in a number column") << "都道府県マスタ" << "12a" << " CODE には数値を入力して下さい";
+        QTest::newRow("decimal in a number column") << "所有形態マスタ" << "1.5" << " CODE には数値を入力して下さい";
         QTest::newRow("decimal") << "地目マスタ" << "1.5" << " CODE には数値を入力して下さい";
         QTest::newRow("exponent") << "地目マスタ" << "1e3" << " CODE には数値を入力して下さい";
         QTest::newRow("hex") << "地目マスタ" << "&H10" << " CODE には数値を入力して下さい";
@@ -59,6 +61,10 @@ private slots:
         QTest::newRow("text code") << "地目マスタ" << "1" << " CODE が重複しています\nもう一度入力をして下さい";
         QTest::newRow("free code") << "都道府県マスタ" << " 8 " << "";
         QTest::newRow("free text code") << "地目マスタ" << "20" << "";
+        // What a Japanese keyboard gives: full-width digits and blanks.
+        QTest::newRow("full-width digits") << "都道府県マスタ" << "１２" << "";
+        QTest::newRow("blanks around a text code") << "地目マスタ" << "　16 " << "";
+        QTest::newRow("full-width text code") << "地目マスタ" << "１７" << "";
     }
     void codeRules() {
         QFETCH(QString, master);
@@ -68,14 +74,16 @@ private slots:
         MainConnection.execute("INSERT INTO 地目マスタ (CODE,地目名,Nm) VALUES ('01','田',1)");
         w->OpenL(master);
         w->CmdAdd_Click();
-        const bool typeError = warning == "入力データの値が不正です";
         const bool saved = typeCodeAndSave(typed);
-        QCOMPARE(saved, warning.isEmpty() || typeError);
+        QCOMPARE(saved, warning.isEmpty());
         if (warning.isEmpty()) {
             QVERIFY(ui::seam().msgLog.isEmpty());
+            // Stored as the code itself, as a parcel's 地目 refers to it.
+            const QString code = db::toHalfWidthNumber(typed).trimmed();
+            QCOMPARE(MainConnection.scalar("SELECT CODE FROM " + master + " WHERE CODE=?", {code}).toString(), code);
         } else {
             QCOMPARE(messages(), QStringList{warning});
-            QCOMPARE(ui::seam().msgLog[0].title, typeError ? ui::appTitle() : master);
+            QCOMPARE(ui::seam().msgLog[0].title, master);
             QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
             QCOMPARE(grid()->columns("CODE").text(), QString());
         }
@@ -212,6 +220,45 @@ private slots:
         QCOMPARE(grid()->row(), 1);
         QCOMPARE(grid()->col(), 0);
         QVERIFY(grid()->allowUpdate());
+    }
+
+    // After 追加 the keys go into the new row, not to the buttons: a
+    // conversion key would press 追加 again. An owner's code is given, so
+    // the user starts at 名前, where Japanese input lands whole.
+    void addPutsTheKeysIntoTheNewRow_data() {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("owners") << "所有者マスタ" << "名前";
+        QTest::newRow("flat master") << "都道府県マスタ" << "CODE";
+    }
+    void addPutsTheKeysIntoTheNewRow() {
+        QFETCH(QString, master);
+        QFETCH(QString, column);
+        w->OpenL(master);
+        QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(grid()));
+        QCOMPARE(grid()->col(), grid()->columnIndex(column));
+        QVERIFY(grid()->allowUpdate());
+        if (master != "所有者マスタ") return;
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        for (const QString& preedit : {QString("y"), QString("やまだ"), QString("山田")}) {
+            QInputMethodEvent e(preedit, {});
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &e);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString("山田");
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // 性別 typed with the input method in kana mode gives "１".
+        grid()->setCol(grid()->columnIndex("性別"));
+        QVERIFY(grid()->typeCell(grid()->columnIndex("性別"), "１"));
+        QVERIFY(grid()->saveRow());
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        const auto row = MainConnection.query("SELECT 名前,性別 FROM 所有者マスタ");
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][0].toString(), QString("山田"));
+        QCOMPARE(row[0][1].toInt(), 1);
     }
 
     void gridErrorFilter() {

@@ -49,8 +49,7 @@ class TestMstEdit4 : public QObject {
     bool typeCodeAndSave(const QString& code) {
         const int c = grid()->columnIndex("CODE");
         grid()->setCol(c);
-        grid()->typeCell(c, code);
-        return grid()->saveRow();
+        return grid()->typeCell(c, code) && grid()->saveRow();
     }
 
 private slots:
@@ -148,6 +147,24 @@ private slots:
         w->CmdAdd_Click();
         QVERIFY(typeCodeAndSave("2"));
         QVERIFY(ui::seam().msgLog.isEmpty());
+    }
+
+    // After 追加 the keys go into the new row's code; what a Japanese
+    // keyboard gives there is read as the number, and letters get the
+    // master's own warning rather than the grid's.
+    void addPutsTheKeysIntoTheNewCode() {
+        setSettings("町・村マスタ", {1, 1, -1, -1});
+        w->OpenL("町・村マスタ");
+        QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(grid()));
+        QCOMPARE(grid()->col(), grid()->columnIndex("CODE"));
+        QVERIFY(grid()->allowUpdate());
+        QVERIFY(!typeCodeAndSave("2a"));
+        QCOMPARE(messages(), QStringList{" CODE には数値を入力して下さい"});
+        QCOMPARE(ui::seam().msgLog[0].title, QString("町・村マスタ"));
+        QVERIFY(typeCodeAndSave("　１２ "));
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=12").toInt(), 1);
     }
 
     void addTwiceWarnsUnderAnyParentsUntilEnd() {

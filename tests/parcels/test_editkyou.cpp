@@ -46,7 +46,12 @@ private slots:
             QCOMPARE(e.DBGrid->rowCount(), 0);
             pickOwner(e, 0);   // nothing to fill yet
             QCOMPARE(count("SELECT count(*) FROM 共有者調査前 WHERE CODE=1"), 0);
-            e.CmdAdd_Click();
+            // After 追加 the keys go into the new row, not to the buttons.
+            QTest::mouseClick(e.CmdAdd, Qt::LeftButton);
+            QCOMPARE(e.focusWidget(), static_cast<QWidget*>(e.DBGrid));
+            QCOMPARE(e.DBGrid->row(), 0);
+            QVERIFY(e.DBGrid->allowUpdate());
+            QCOMPARE(e.DBGrid->columns(e.DBGrid->col()).caption(), QString("持分分子"));
             e.CmdAdd_Click();
             QCOMPARE(messages(), QStringList{"すでに新規レコードが追加されています\n新規レコードのデータを入力して下さい"});
             QCOMPARE(ui::seam().msgLog[0].title, QString("調査前共有者情報"));

@@ -293,6 +293,78 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地番='1'"), 1);
     }
 
+    // 地積 is printed split at its point: only digits with an optional
+    // decimal part are stored; what a Japanese keyboard gives is made half-width.
+    void anAreaIsDigitsWithAnOptionalDecimalPart_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // "" when refused
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("negative") << "-5" << "";
+        QTest::newRow("full-width negative") << "－５" << "";
+        QTest::newRow("exponent") << "1e3" << "";
+        QTest::newRow("two points") << "1.2.3" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("whole") << "123" << "123";
+        QTest::newRow("decimal") << "12.5" << "12.5";
+        QTest::newRow("full-width digits") << "１２３" << "123";
+        QTest::newRow("full-width point") << "１２．５" << "12.5";
+        QTest::newRow("blanks around") << "　7 " << "7";
+    }
+    void anAreaIsDigitsWithAnOptionalDecimalPart() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        w->OpenL("Z");
+        at(0, "地積");
+        QCOMPARE(grid()->typeCell(col("地積"), typed), !stored.isEmpty());
+        QVERIFY(grid()->saveRow());
+        QCOMPARE(MainConnection.scalar("SELECT 地積 FROM 筆属性Tmp前 WHERE CODE=1").toString(),
+                 stored.isEmpty() ? QString("100") : stored);
+        if (stored.isEmpty()) {
+            QCOMPARE(messages(), QStringList{"数値を入力して下さい"});
+            QCOMPARE(ui::seam().msgLog[0].title, QString("調査前筆属性入力"));
+            QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
+        } else {
+            QVERIFY(ui::seam().msgLog.isEmpty());
+        }
+    }
+
+    // Typed in the cell, a refused area stays there for correction.
+    void aRefusedAreaStaysInTheCell() {
+        w->OpenL("Z");
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        at(0, "地積");
+        grid()->setFocus();
+        for (const char* key : {"-", "5"}) QTest::keyClicks(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(messages(), QStringList{"数値を入力して下さい"});
+        QVERIFY(grid()->isEditingCell());
+        QCOMPARE(grid()->col(), col("地積"));
+        QCOMPARE(grid()->columns("地積").text(), QString("-5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!grid()->isEditingCell());
+        QVERIFY(grid()->saveRow());
+        QCOMPARE(MainConnection.scalar("SELECT 地積 FROM 筆属性Tmp前 WHERE CODE=1").toString(), QString("8"));
+    }
+
+    // After 追加 the keys go into the new row: the lot number is typed first.
+    void addPutsTheKeysIntoTheNewRow() {
+        w->OpenL("Z");
+        QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+        QCOMPARE(grid()->row(), 2);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(grid()));
+        QCOMPARE(grid()->col(), col("地番"));
+        QVERIFY(grid()->allowUpdate());
+        // A second press finds the pending row and goes there the same way.
+        grid()->setCurrentCell(0, col("地目名"));
+        QTest::mouseClick(w->CmdAdd, Qt::LeftButton);
+        QCOMPARE(grid()->row(), 2);
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(grid()));
+        QCOMPARE(grid()->col(), col("地番"));
+    }
+
     void enterRequeriesOnlyOnTheLastRow() {
         w->OpenL("Z");
         grid()->setFocus();

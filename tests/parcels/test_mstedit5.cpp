@@ -359,6 +359,12 @@ private slots:
         QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
         QCOMPARE(w->TbChiS2->text(), QString("12a"));   // kept for the user to correct
         QCOMPARE(afterRows(1, "地番")[0][0].toString(), QString("1"));
+        // An area has no sign: the prints cannot split a negative one.
+        w->TbChiS2->setText("-5");
+        w->CmdUd_Click();
+        QCOMPARE(messages().last(), QString("数値を入力して下さい|調査後地積"));
+        QCOMPARE(ui::seam().msgLog.size(), 3);
+        QCOMPARE(afterRows(1, "地番")[0][0].toString(), QString("1"));
         w->TbChiS2->setText("12.50");
         w->CmdUd_Click();
         QCOMPARE(afterRows(1, "地番,地積")[0], db::Row({"5", "12.50"}));

@@ -43,4 +43,19 @@ inline QString toHalfWidthNumber(const QString& s) {
     return out;
 }
 
+// An area as it is stored and printed: half-width digits with an optional
+// point and decimals ("12", "12.5"); no sign, no blanks.
+inline bool isAreaText(const QString& s) {
+    const auto digitsFrom = [&s](qsizetype i) {
+        while (i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9')) ++i;
+        return i;
+    };
+    const qsizetype whole = digitsFrom(0);
+    if (whole == 0) return false;
+    if (whole == s.size()) return true;
+    if (s[whole] != QLatin1Char('.')) return false;
+    const qsizetype frac = digitsFrom(whole + 1);
+    return frac > whole + 1 && frac == s.size();
+}
+
 }  // namespace db

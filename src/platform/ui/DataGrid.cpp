@@ -3,12 +3,16 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
+#include "platform/db/Values.h"
 #include "platform/ui/Ui.h"
 
 namespace ui {
@@ -53,7 +57,45 @@ QString displayText(const QVariant& v) {
     return v.toString();
 }
 
+// The editor of a number cell: typed straight from the keys, not through
+// the input method, so a Japanese keyboard in kana mode still gives digits.
+class NumberLineEdit : public QLineEdit {
+public:
+    explicit NumberLineEdit(QWidget* parent) : QLineEdit(parent) {
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+        setFrame(style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, this));
+    }
+    using QLineEdit::inputMethodQuery;
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override {
+        if (q == Qt::ImEnabled) return false;
+        return QLineEdit::inputMethodQuery(q);
+    }
+};
+
 }  // namespace
+
+// ---------------------------------------------------------------- editors
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid* g) : QStyledItemDelegate(g), g_(g) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& idx) const override {
+        QWidget* w = g_->cols_.value(idx.column()).number ? new NumberLineEdit(parent)
+                                                           : QStyledItemDelegate::createEditor(parent, o, idx);
+        if (w) g_->prepareEditor(w);
+        return w;
+    }
+    // The row is shown again after a refused cell: the text being
+    // corrected stays as the user left it.
+    void setEditorData(QWidget* editor, const QModelIndex& idx) const override {
+        if (editor == g_->keptEditor_ || editor == g_->composingInto_) return;
+        QStyledItemDelegate::setEditorData(editor, idx);
+    }
+
+private:
+    DataGrid* g_;
+};
 
 // ---------------------------------------------------------------- model
 
@@ -123,9 +165,13 @@ class GridSelection : public QItemSelectionModel {
 public:
     GridSelection(QAbstractItemModel* m, DataGrid* g) : QItemSelectionModel(m, g), g_(g) {}
     void setCurrentIndex(const QModelIndex& idx, QItemSelectionModel::SelectionFlags cmd) override {
-        if (!g_->quietMove_ && idx.isValid() && idx.row() != g_->row() && !g_->saveRow()) {
-            g_->refusedMove_ = true;
-            return;
+        if (!g_->quietMove_ && idx.isValid() && idx != currentIndex()) {
+            // An open cell whose text is refused keeps the user on it.
+            const bool left = idx.row() != g_->row() ? g_->saveRow() : g_->commitEditor();
+            if (!left) {
+                g_->refusedMove_ = true;
+                return;
+            }
         }
         QItemSelectionModel::setCurrentIndex(idx, cmd);
     }
@@ -169,6 +215,13 @@ void GridColumn::setAllowSizing(bool v) {
     g_->applyColumn(i_);
 }
 
+bool GridColumn::numberEntry() const { return isValid() && g_->cols_[i_].number; }
+void GridColumn::setNumberEntry(bool v) {
+    if (!isValid()) return;
+    g_->cols_[i_].number = v;
+    g_->updateMicroFocus();
+}
+
 QString GridColumn::text() const {
     if (!isValid()) return QString();
     if (g_->isEditingCell() && g_->col() == i_) {
@@ -194,6 +247,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     model_ = new GridModel(this);
     QItemSelectionModel* old = selectionModel();
     setModel(model_);
+    setItemDelegate(new GridDelegate(this));
     QItemSelectionModel* def = selectionModel();
     setSelectionModel(new GridSelection(model_, this));
     delete def;
@@ -291,6 +345,7 @@ void DataGrid::resetColumns() {
         ColState c;
         c.caption = f;
         c.width = defaultColWidth_;
+        c.number = numericKind(rs_->fieldType(cols_.size())) != Numeric::None;
         cols_.append(c);
     }
 }
@@ -363,6 +418,8 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (previous.isValid() && previous.row() != current.row()) model_->rowChanged(previous.row());
     if (current.isValid()) model_->rowChanged(current.row());
     if (!quietMove_) notifyMove();
+    // Whether the input method composes depends on the cell.
+    updateMicroFocus();
 }
 
 int DataGrid::row() const {
@@ -395,18 +452,132 @@ QString DataGrid::cellText(int r, int c) const { return displayText(cellValue(r,
 void DataGrid::setReadOnly(bool v) {
     readOnly_ = v;
     setEditTriggers(v ? NoEditTriggers : (DoubleClicked | AnyKeyPressed | EditKeyPressed));
+    updateMicroFocus();
+}
+
+void DataGrid::setAllowUpdate(bool v) {
+    allowUpdate_ = v;
+    updateMicroFocus();
+}
+
+void DataGrid::focusFirstEditableCell() {
+    setFocus();
+    if (row() < 0) return;
+    int first = -1;
+    for (int c = 0; c < cols_.size(); ++c) {
+        if (!cols_[c].visible || cols_[c].locked) continue;
+        if (first < 0) first = c;
+        // The window's RowColChange sets the typing switch for the cell.
+        if (c != col())
+            setCol(c);
+        else if (RowColChange)
+            RowColChange(row(), c);
+        if (canTypeInto(currentIndex())) return;
+    }
+    if (first >= 0) setCol(first);
+}
+
+bool DataGrid::canTypeInto(const QModelIndex& idx) const {
+    return idx.isValid() && !readOnly_ && (model_->flags(idx) & Qt::ItemIsEditable) && (editTriggers() & AnyKeyPressed);
 }
 
 // ---- writing ----
 
 bool DataGrid::isEditingCell() const { return state() == QAbstractItemView::EditingState; }
 
-void DataGrid::commitEditor() {
-    if (!isEditingCell()) return;
+bool DataGrid::commitEditor() {
+    if (!isEditingCell()) return true;
     QWidget* ed = indexWidget(currentIndex());
-    if (!ed) return;
+    if (!ed) return true;
     commitData(ed);
+    if (keptEditor_ == ed) return false;
     closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DataGrid::commitData(QWidget* editor) {
+    if (committing_) return;
+    committing_ = true;
+    refused_ = false;
+    QTableView::commitData(editor);
+    committing_ = false;
+    keptEditor_ = refused_ ? editor : nullptr;
+    if (!refused_) return;
+    // The message shown took the focus; it goes back to the text to correct,
+    // unless the user has gone to another control of the window.
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window() || f == this || isAncestorOf(f)) editor->setFocus();
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (committing_) return;
+    if (editor == keptEditor_ && hint != QAbstractItemDelegate::RevertModelCache) return;
+    if (editor == keptEditor_) keptEditor_ = nullptr;
+    if (editor == composingInto_) composingInto_ = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::prepareEditor(QWidget* editor) {
+    // Opened by a composition: QAbstractItemView gives the new editor the
+    // focus at once, which would end the composition. The focus stays on
+    // the grid until the composition is committed (inputMethodEvent).
+    if (startingComposition_) editor->setFocusProxy(this);
+}
+
+void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
+    QWidget* ed = isEditingCell() ? indexWidget(currentIndex()) : nullptr;
+    if (ed) {
+        QCoreApplication::sendEvent(ed, e);
+        if (ed == composingInto_ && e->preeditString().isEmpty()) focusEditorLater(ed);
+        return;
+    }
+    const QModelIndex idx = currentIndex();
+    if ((e->commitString().isEmpty() && e->preeditString().isEmpty()) || !canTypeInto(idx)) {
+        e->ignore();
+        return;
+    }
+    startingComposition_ = true;
+    const bool opened = edit(idx, AnyKeyPressed, nullptr);
+    startingComposition_ = false;
+    ed = opened && isEditingCell() ? indexWidget(idx) : nullptr;
+    if (!ed) {
+        e->ignore();
+        return;
+    }
+    ed->setFocusProxy(nullptr);
+    // The composition takes the cell's place, as a typed key does.
+    if (auto* le = qobject_cast<QLineEdit*>(ed)) le->clear();
+    composingInto_ = ed;
+    QCoreApplication::sendEvent(ed, e);
+    if (e->preeditString().isEmpty()) focusEditorLater(ed);
+    updateMicroFocus();
+}
+
+void DataGrid::focusEditorLater(QWidget* editor) {
+    // Not at once: the input method finishes its commit after this event,
+    // and a focus change before that would make it commit the text again.
+    QTimer::singleShot(0, editor, [this, editor] {
+        if (composingInto_ != editor) return;
+        composingInto_ = nullptr;
+        editor->setFocus();
+    });
+}
+
+QVariant DataGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (composingInto_) {
+        // The composition is shown in the cell editor: the input method
+        // places its window and reads the text there.
+        QVariant v = composingInto_->inputMethodQuery(query);
+        const QPoint off = composingInto_->mapTo(this, QPoint(0, 0));
+        if (v.typeId() == QMetaType::QRect) return v.toRect().translated(off);
+        if (v.typeId() == QMetaType::QRectF) return v.toRectF().translated(off);
+        return v;
+    }
+    const QModelIndex idx = currentIndex();
+    if (query == Qt::ImEnabled) return canTypeInto(idx) && !cols_.value(idx.column()).number;
+    if (query == Qt::ImHints && canTypeInto(idx) && cols_.value(idx.column()).number)
+        return int(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+    return QTableView::inputMethodQuery(query);
 }
 
 void DataGrid::discardEditor() {
@@ -420,18 +591,34 @@ void DataGrid::cancelRowEdit() {
     model_->rowChanged(row());
 }
 
-bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
+bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
     if (!rs_ || row() < 0 || c < 0 || c >= rs_->fieldCount()) return false;
     // The program writes the cell being edited: its value wins over the
     // text in the editor.
     if (!fromUser && col() == c) discardEditor();
-    const Numeric kind = numericKind(rs_->fieldType(c));
+    QVariant v = value;
     if (fromUser) {
-        const QString t = v.toString();
-        if (!fits(t, kind)) {
-            showError(ErrValueDoesNotFit);
+        const QString typed = value.toString();
+            // The text refused a moment ago, committed again as the focus moves:
+        // the user has been told.
+        if (committing_ && keptEditor_ && c == refusedCol_ && typed == refusedText_) {
+            refused_ = true;
             return false;
         }
+        QString t = cols_.value(c).number ? db::toHalfWidthNumber(typed) : typed;
+        bool cancel = false;
+        if (BeforeColUpdate) BeforeColUpdate(c, t, cancel);
+        if (!cancel && !fits(t, numericKind(rs_->fieldType(c)))) {
+            showError(ErrValueDoesNotFit);
+            cancel = true;
+        }
+        if (cancel) {
+            refused_ = true;
+            refusedCol_ = c;
+            refusedText_ = typed;
+            return false;
+        }
+        v = t;
     }
     const QVariant cur = rs_->value(c);
     const bool same = (v.typeId() == QMetaType::QString || isNullValue(v))
@@ -451,7 +638,10 @@ bool DataGrid::writeCell(int c, const QVariant& v, bool fromUser) {
 }
 
 bool DataGrid::saveRow() {
-    commitEditor();
+    if (!commitEditor()) {
+        model_->rowChanged(row());
+        return false;
+    }
     if (!rs_ || rs_->editMode() == db::EditMode::None) return true;
     bool cancel = false;
     if (BeforeUpdate) BeforeUpdate(cancel);
@@ -610,6 +800,8 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
             editorWatched_ = ed;
             connect(ed, &QObject::destroyed, this, [this, ed] {
                 if (editorWatched_ == ed) editorWatched_ = nullptr;
+                if (keptEditor_ == ed) keptEditor_ = nullptr;
+                if (composingInto_ == ed) composingInto_ = nullptr;
             });
         }
     }

@@ -12,6 +12,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QAbstractItemDelegate>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -22,6 +23,7 @@
 namespace ui {
 
 class DataGrid;
+class GridDelegate;
 class GridModel;
 
 // One column of a grid, addressed by index or by name (its field name or
@@ -43,6 +45,12 @@ public:
     void setLocked(bool v);
     bool allowSizing() const;
     void setAllowSizing(bool v);
+    // A column that holds a number, stored as a number or as text: the
+    // full-width digits, point and minus a Japanese keyboard gives become
+    // half-width before any check, and its cell editor asks the input
+    // method for direct input. Columns declared as numbers start so.
+    bool numberEntry() const;
+    void setNumberEntry(bool v);
 
     // The cell of this column in the current row: its text as shown (the
     // open editor's text while the cell is being edited) and its value.
@@ -96,7 +104,7 @@ public:
 
     // ---- switches ----
     bool allowUpdate() const { return allowUpdate_; }
-    void setAllowUpdate(bool v) { allowUpdate_ = v; }
+    void setAllowUpdate(bool v);
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool v);
     // The row the last mouse press or double-click was on; -1 for the
@@ -117,15 +125,27 @@ public:
     bool isEditingCell() const;
     // Ends an open cell edit, taking its text into the current row's edit
     // (the type check and AfterColEdit run) without writing the row: what
-    // a window does first when it closes.
-    void commitEdit() { commitEditor(); }
+    // a window does first when it closes. False when the cell's text was
+    // refused (the editor then stays open with it).
+    bool commitEdit() { return commitEditor(); }
     // What a finished user's edit of a cell of the current row does: the
     // type check (Error), the write into the row and AfterColEdit.
     bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
     // Throws away the open cell edit and the record set's pending change.
     void cancelRowEdit();
+    // What the input method is told: it composes only in a cell that takes
+    // typing and holds no number.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Gives the grid the focus on the current row's first cell that can be
+    // typed into (the window's RowColChange decides, cell by cell).
+    void focusFirstEditableCell();
 
     // ---- events ----
+    // A cell's text finished by the user, before the grid's type check:
+    // the window's own rule for the column may tidy `text` or refuse it
+    // (cancel), having said why. A refused cell stays in edit with the
+    // user's text.
+    std::function<void(int col, QString& text, bool& cancel)> BeforeColUpdate;
     std::function<void(int col)> AfterColEdit;
     std::function<void(bool& cancel)> BeforeUpdate;
     std::function<void(bool& cancel)> BeforeDelete;
@@ -147,6 +167,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // A typed character never jumps to a row that starts with it: in a
     // cell that cannot be edited it does nothing.
@@ -154,6 +177,7 @@ protected:
 
 private:
     friend class GridColumn;
+    friend class GridDelegate;
     friend class GridModel;
     friend class GridSelection;
 
@@ -163,17 +187,25 @@ private:
         bool visible = true;
         bool locked = false;
         bool allowSizing = true;
+        bool number = false;
     };
 
     void resetColumns();
     void applyColumn(int i);
     void resetModel();
-    void commitEditor();
+    // Ends an open cell edit; false when the text was refused and the
+    // editor stays open.
+    bool commitEditor();
+    bool canTypeInto(const QModelIndex& idx) const;
+    // Gives the editor the focus once the composition that opened it ended.
+    void focusEditorLater(QWidget* editor);
+    // The cell editor just made, before it is shown.
+    void prepareEditor(QWidget* editor);
     // Closes an open cell editor without taking its text.
     void discardEditor();
     void setCurrentQuietly(int row, int col);
     void notifyMove();
-    bool writeCell(int col, const QVariant& v, bool fromUser);
+    bool writeCell(int col, const QVariant& value, bool fromUser);
     void focusLeft();
     void onSectionResized(int logical, int oldSize, int newSize);
     int keyAscii(QKeyEvent* e) const;
@@ -200,6 +232,17 @@ private:
     int lastRow_ = -1;
     int lastCol_ = -1;
     QWidget* editorWatched_ = nullptr;
+    // Committing a cell editor; a message box shown meanwhile takes the
+    // focus from the editor, which must not commit it a second time.
+    bool committing_ = false;
+    bool refused_ = false;          // the cell write being done was refused
+    QWidget* keptEditor_ = nullptr; // refused, kept open for correction
+    int refusedCol_ = -1;
+    QString refusedText_;
+    // A composition that opened the cell editor goes on while the focus
+    // stays on the grid: moving the focus would end it half-way.
+    bool startingComposition_ = false;
+    QWidget* composingInto_ = nullptr;
     QMetaObject::Connection focusWatch_;
 };
 

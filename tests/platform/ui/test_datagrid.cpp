@@ -1,5 +1,7 @@
 // The bound grid and the drop-down list, driven by real keys and clicks.
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -136,11 +138,117 @@ private slots:
         enter();
         QCOMPARE(number, int(ui::DataGrid::ErrValueDoesNotFit));
         QVERIFY(ui::seam().msgLog.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(grid->columns(0).value().toInt(), 1);
         // Empty text in a number column is Null.
         grid->typeCell(0, "");
         QVERIFY(grid->saveRow());
         QVERIFY(conn.scalar("SELECT CODE FROM t WHERE 名='一'").isNull());
+    }
+
+    // What an input method sends to the widget that has the focus.
+    // Whether the widget asks the input method to compose its text.
+    static bool imEnabled(QObject* o) {
+        QInputMethodQueryEvent q(Qt::ImEnabled);
+        QCoreApplication::sendEvent(o, &q);
+        return q.value(Qt::ImEnabled).toBool();
+    }
+    static void compose(const QString& preedit, const QString& commit = {}) {
+        QInputMethodEvent e(preedit, {});
+        if (!commit.isEmpty()) e.setCommitString(commit);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &e);
+        QCoreApplication::processEvents();
+    }
+
+    // The first character of a composition starts the cell edit, and the
+    // committed text lands in the cell whole, the first edit as every other.
+    void aCompositionStartsTheCellEdit() {
+        for (int r : {0, 1}) {
+            clickCell(r, 1);
+            QVERIFY(!grid->isEditingCell());
+            QVERIFY(imEnabled(grid));
+            compose("y");
+            QVERIFY(grid->isEditingCell());
+            compose("やまだ");
+            compose("山田");
+            compose(QString(), "山田");
+            QCOMPARE(grid->columns(1).text(), QString("山田"));
+            enter();
+            QVERIFY(grid->saveRow());
+            QCOMPARE(stored(r + 1), QString("山田"));
+        }
+        // A composition the user cancels leaves the cell as it was.
+        clickCell(2, 1);
+        compose("か");
+        compose(QString());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &esc);
+        QVERIFY(grid->saveRow());
+        QCOMPARE(stored(3), QString("三"));
+    }
+
+    void aReadOnlyGridTakesNoComposition() {
+        grid->setReadOnly(true);
+        clickCell(0, 1);
+        QVERIFY(!imEnabled(grid));
+        compose("や");
+        compose(QString(), "山");
+        QVERIFY(!grid->isEditingCell());
+        QCOMPARE(stored(1), QString("一"));
+    }
+
+    // A Japanese keyboard gives full-width digits; a number column stores
+    // them as the number, and asks the input method for direct input.
+    void fullWidthDigitsInANumberColumn() {
+        clickCell(0, 0);
+        QVERIFY(!imEnabled(grid));
+        compose(QString(), QString::fromUtf8("１２"));
+        enter();
+        QVERIFY(grid->saveRow());
+        QCOMPARE(conn.scalar("SELECT CODE FROM t WHERE 名='一'").toInt(), 12);
+        clickCell(1, 0);
+        QTest::keyClick(grid, Qt::Key_1);
+        QVERIFY(grid->isEditingCell());
+        auto* ed = QApplication::focusWidget();
+        QVERIFY(!ed->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(ed->inputMethodHints() & Qt::ImhFormattedNumbersOnly);
+        grid->typeCell(0, QString::fromUtf8("－３"));
+        QVERIFY(grid->saveRow());
+        QCOMPARE(conn.scalar("SELECT CODE FROM t WHERE 名='二'").toInt(), -3);
+        QVERIFY(ui::seam().msgLog.isEmpty());
+    }
+
+    // A value that is no number keeps the user in the cell with the text
+    // typed; the row is not saved behind the user's back.
+    void aRefusedValueStaysInTheEditor() {
+        clickCell(0, 0);
+        type("x");
+        enter();
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QVERIFY(grid->isEditingCell());
+        QCOMPARE(grid->columns(0).text(), QString("x"));
+        QVERIFY(!grid->saveRow());
+        QCOMPARE(ui::seam().msgLog.size(), 1);   // said once, not again for the same text
+        clickCell(1, 1);
+        QCOMPARE(grid->row(), 0);
+        QCOMPARE(conn.scalar("SELECT CODE FROM t WHERE 名='一'").toInt(), 1);
+        // A column rule runs before the type check and may refuse with its own word.
+        grid->BeforeColUpdate = [](int, QString& text, bool& cancel) {
+            text = text.trimmed();
+            cancel = text == "7";
+        };
+        QLineEdit* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(ed);
+        ed->setText(" 7 ");
+        enter();
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QVERIFY(grid->isEditingCell());
+        ed->setText(" 8 ");
+        enter();
+        QVERIFY(!grid->isEditingCell());
+        QVERIFY(grid->saveRow());
+        QCOMPARE(conn.scalar("SELECT CODE FROM t WHERE 名='一'").toInt(), 8);
+        grid->BeforeColUpdate = nullptr;
     }
 
     void deleteKeyOnASelectedRowAsksFirst() {
