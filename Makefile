@@ -18,5 +18,8 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Removes what the build made but never the database in the program's
+# folder (kolvane.db, its journal and its lock file): it holds the user's work.
 clean:
-	rm -rf $(BUILD)
+	[ ! -d $(BUILD) ] || find $(BUILD) -mindepth 1 -maxdepth 1 ! -name 'kolvane.db' ! -name 'kolvane.db-*' \
+	    ! -name 'kolvane.db.lock' -exec rm -rf {} +

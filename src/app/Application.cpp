@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "app/DbLock.h"
 #include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
@@ -51,10 +52,27 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
         installTranslator(&qtTexts_);
 }
 
+bool RunStartUp(const std::function<void()>& startUp) {
+    const QString title = QStringLiteral("起動エラー");
+    try {
+        startUp();
+        return true;
+    } catch (const DatabaseInUse& e) {
+        ui::MsgBox(e.message(), ui::Exclamation, title);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical, title);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
+                   title);
+    }
+    ui::setMousePointer(ui::Pointer::Default);
+    return false;
+}
+
 void ReportUncaughtError(int number, const QString& description) {
     ui::setMousePointer(ui::Pointer::Default);
-    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\nエラー番号：%1\n%2").arg(number).arg(description),
-               ui::Critical, QStringLiteral("エラー発生"));
+    const QString detail = number ? db::errorText(number, description) : description;
+    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\n%1").arg(detail), ui::Critical, QStringLiteral("エラー発生"));
     RollbackIfInTrans();
 }
 

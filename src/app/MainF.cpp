@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "app/Application.h"
+#include "app/DbLock.h"
 #include "app/Guards.h"
 #include "app/Module1.h"
 #include "app/PickList.h"
@@ -225,16 +226,18 @@ void MainF::CSCmdBtn1_Click() {
     int answer = ui::MsgBox(QStringLiteral("システムを終了しますか ?"),
                             ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("終了確認！"));
     if (answer != ui::Yes) return;
-    // Every other window closes through its own closing path (editors write
-    // their work back there).
+    // Every other window closes through its own closing path, as its own
+    // "終了" or close box would close it (editors write their work back, store
+    // their settings and sweep their unfinished rows there).
     for (ui::Form* f : ui::Form::loadedForms())
-        if (f != this) f->unload();
+        if (f != this) f->closeThroughOwnPath();
     // From here on every step runs even when the one before it fails.
     try {
         RollbackIfInTrans();
         MainConnection.close();
     } catch (...) {
     }
+    ReleaseDbLock();
     try {
         QDir dir(AppFolder());
         for (const QString& name : dir.entryList({QStringLiteral("*.TMP")}, QDir::Files | QDir::Hidden))

@@ -155,12 +155,51 @@ void registerFunctions(sqlite3* h) {
 
 Connection::~Connection() { close(); }
 
-void Connection::open(const QString& path, int busyTimeoutMs) {
+bool isBusyError(int number) {
+    const int primary = number & 0xFF;
+    return number < ErrNestedTransaction && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+QString errorCause(int number) {
+    QString cause;
+    if (number >= ErrNestedTransaction) {
+        switch (number) {
+        case ErrFileMissing: cause = QStringLiteral("データベースファイルが見つかりません。"); break;
+        case ErrNotKolvaneDb: cause = QStringLiteral("このファイルは Kolvane のデータベースではありません。"); break;
+        case ErrNotOpen: cause = QStringLiteral("データベースが開かれていません。"); break;
+        default: cause = QStringLiteral("データベースの処理を続けられませんでした。");
+        }
+    } else {
+        switch (number & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: cause = QStringLiteral("データベースが他のプログラムで使用中です。"); break;
+        case SQLITE_FULL: cause = QStringLiteral("ディスクの空き容量が足りません。"); break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            cause = QStringLiteral("データベースに書き込めません（ファイルまたはフォルダが読み取り専用です）。");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: cause = QStringLiteral("データベースファイルが壊れているか、データベースではありません。"); break;
+        case SQLITE_CANTOPEN: cause = QStringLiteral("データベースファイルを開けません。"); break;
+        case SQLITE_IOERR: cause = QStringLiteral("ディスクの読み書きに失敗しました。"); break;
+        case SQLITE_CONSTRAINT: cause = QStringLiteral("データの制約に反するため書き込めません。"); break;
+        default: cause = QStringLiteral("データベースの処理に失敗しました。");
+        }
+    }
+    return cause;
+}
+
+QString errorText(int number, const QString& description) {
+    return QStringLiteral("%1\nエラー番号：%2（%3）").arg(errorCause(number)).arg(number).arg(description);
+}
+
+void Connection::open(const QString& path, int busyTimeoutMs, bool readOnly) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(ErrFileMissing, QStringLiteral("データベースファイルが見つかりません: %1").arg(path));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc != SQLITE_OK) {
         QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         int ext = h ? sqlite3_extended_errcode(h) : rc;
@@ -183,6 +222,8 @@ void Connection::open(const QString& path, int busyTimeoutMs) {
         throw;
     }
 }
+
+bool Connection::isReadOnly() const { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
 
 void Connection::close() {
     if (!handle_) return;
@@ -251,7 +292,10 @@ qint64 Connection::lastInsertRowId() const {
 void Connection::beginTrans() {
     if (inTransaction_)
         throw DbError(ErrNestedTransaction, QStringLiteral("トランザクションは入れ子にできません"));
-    execute(QStringLiteral("BEGIN"));
+    // Every transaction of the program writes: it takes the write lock at
+    // once, waiting through the busy timeout, rather than failing half-way
+    // when another program holds the file.
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
     inTransaction_ = true;
 }
 

@@ -35,7 +35,21 @@ enum LayerError {
     ErrNotUpdatable = 90006,        // a record set that cannot write back
     ErrBadCriterion = 90007,        // Find/Filter/Sort text the layer cannot read
     ErrFileMissing = 90008,         // the database file does not exist
+    ErrNotKolvaneDb = 90009,        // a database without the program's tables
 };
+
+// Whether an error number says another connection holds the database
+// (SQLITE_BUSY or SQLITE_LOCKED, any extended form).
+bool isBusyError(int number);
+
+// The cause of a database failure in words: "データベースが他のプログラムで
+// 使用中です。" for a busy or locked file, and so on.
+QString errorCause(int number);
+// The message of a database failure as the user reads it: the cause in
+// words on the first line, the number and the engine's own text on the
+// second.
+QString errorText(int number, const QString& description);
+inline QString errorText(const DbError& e) { return errorText(e.number, e.description); }
 
 using Row = QVector<QVariant>;
 
@@ -48,10 +62,14 @@ public:
 
     // Opens an existing file for reading and writing; a missing file is an
     // error (never a fresh empty database). A file locked by another process
-    // fails after the busy timeout instead of hanging.
-    void open(const QString& path, int busyTimeoutMs = 3000);
+    // fails after the busy timeout instead of hanging. `readOnly` opens it
+    // for reading only, as the engine does by itself with a file the
+    // program's user cannot write.
+    void open(const QString& path, int busyTimeoutMs = 10000, bool readOnly = false);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // The engine has the file open for reading only.
+    bool isReadOnly() const;
     QString path() const { return path_; }
     sqlite3* handle() const { return handle_; }
 

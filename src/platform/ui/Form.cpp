@@ -78,6 +78,12 @@ bool Form::unload() {
     return true;
 }
 
+bool Form::closeThroughOwnPath() {
+    if (!loaded_) return true;
+    closeRequested();
+    return unload();
+}
+
 void Form::closeEvent(QCloseEvent* e) {
     // Hiding after unload() arrives here too: let it through.
     if (!loaded_) {

@@ -21,6 +21,7 @@ enum MsgStyle {
     OKCancel = 1,
     YesNoCancel = 3,
     YesNo = 4,
+    RetryCancel = 5,
     Critical = 16,
     Question = 32,
     Exclamation = 48,
@@ -30,7 +31,7 @@ enum MsgStyle {
 };
 
 // Answers of a message box.
-enum MsgResult { OK = 1, Cancel = 2, Yes = 6, No = 7 };
+enum MsgResult { OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
 // Shows a modal message box; `title` empty means the application title.
 int MsgBox(const QString& text, int style = OKOnly, const QString& title = QString());
