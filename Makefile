@@ -22,5 +22,8 @@ test: build
 bench: build
 	cmake --build $(BUILD) --target bench
 
+# Removes what the build made but never the database in the program's
+# folder (kolvane.db, its journal and its lock file): it holds the user's work.
 clean:
-	rm -rf $(BUILD)
+	[ ! -d $(BUILD) ] || find $(BUILD) -mindepth 1 -maxdepth 1 ! -name 'kolvane.db' ! -name 'kolvane.db-*' \
+	    ! -name 'kolvane.db.lock' -exec rm -rf {} +

@@ -2,8 +2,6 @@
 
 #include "app/Application.h"
 #include "app/MainF.h"
-#include "app/Module1.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 
 int main(int argc, char** argv) {
@@ -11,19 +9,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(ui::appTitle());
     app.setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     MainF& menu = MainF::instance();
-    try {
-        menu.load();
-    } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\nエラー番号：%1\n%2")
-                       .arg(e.number)
-                       .arg(e.description),
-                   ui::Critical, QStringLiteral("起動エラー"));
-        return 1;
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
-                   QStringLiteral("起動エラー"));
-        return 1;
-    }
+    if (!RunStartUp([&menu] { menu.load(); })) return 1;
     menu.show();
     return app.exec();
 }

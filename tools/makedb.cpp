@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -25,6 +27,15 @@ int main(int argc, char** argv) {
     }
     std::string tmp = std::string(argv[1]) + ".part";
     std::remove(tmp.c_str());
+    // The file holds names, addresses and birth dates: only its owner may
+    // read it. Made empty with that mode before the engine fills it (its
+    // journal takes the same mode), whatever the umask allows.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        std::perror("makedb: create");
+        return 1;
+    }
+    ::close(fd);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "makedb: %s\n", sqlite3_errmsg(db));

@@ -1,12 +1,50 @@
 #include "app/Application.h"
 
 #include <QLibraryInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
+#include "app/DbLock.h"
 #include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 
+namespace {
+
+QPixmap exitPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0x80, 0x50, 0x20));
+    p.drawRect(16, 3, 13, 26);  // frame
+    p.setBrush(QColor(0xD0, 0x90, 0x40));
+    QPolygon door;
+    door << QPoint(16, 3) << QPoint(24, 6) << QPoint(24, 31) << QPoint(16, 29);
+    p.drawPolygon(door);  // the door swung open
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPoint(22, 17), 1, 1);
+    p.setPen(QPen(QColor(0xC0, 0, 0), 3));
+    p.drawLine(2, 17, 13, 17);
+    QPainterPath head;
+    head.moveTo(15, 17);
+    head.lineTo(9, 11);
+    head.lineTo(9, 23);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC0, 0, 0));
+    p.drawPath(head);
+    return pm;
+}
+
+}  // namespace
+
+QIcon applicationIcon() { return QIcon(exitPicture()); }
+
 KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setWindowIcon(applicationIcon());
     // The standard dialogs (file, input, print) and the edit menus of the
     // text boxes speak Japanese like the rest of the program, where Qt's own
     // translation is installed.
@@ -14,10 +52,27 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
         installTranslator(&qtTexts_);
 }
 
+bool RunStartUp(const std::function<void()>& startUp) {
+    const QString title = QStringLiteral("起動エラー");
+    try {
+        startUp();
+        return true;
+    } catch (const DatabaseInUse& e) {
+        ui::MsgBox(e.message(), ui::Exclamation, title);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical, title);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
+                   title);
+    }
+    ui::setMousePointer(ui::Pointer::Default);
+    return false;
+}
+
 void ReportUncaughtError(int number, const QString& description) {
     ui::setMousePointer(ui::Pointer::Default);
-    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\nエラー番号：%1\n%2").arg(number).arg(description),
-               ui::Critical, QStringLiteral("エラー発生"));
+    const QString detail = number ? db::errorText(number, description) : description;
+    ui::MsgBox(QStringLiteral("エラーが発生しました。\n\n%1").arg(detail), ui::Critical, QStringLiteral("エラー発生"));
     RollbackIfInTrans();
 }
 

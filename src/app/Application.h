@@ -6,7 +6,13 @@
 // write.
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
+#include <functional>
+
+// The program's icon: an open door with an arrow pointing into it, the
+// picture of the main menu's exit. Every window shows it in its title bar.
+QIcon applicationIcon();
 
 class KolvaneApplication : public QApplication {
 public:
@@ -16,6 +22,11 @@ public:
 private:
     QTranslator qtTexts_;
 };
+
+// Runs the start-up (`startUp`, the main menu's loading). A failure is shown
+// in a message box titled "起動エラー" and gives false: the program then
+// ends with a non-zero status without showing the menu.
+bool RunStartUp(const std::function<void()>& startUp);
 
 // Shows the message for an error no handler caught and rolls back an open
 // transaction.

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
+#include "app/Application.h"
+#include "app/DbLock.h"
 #include "app/Guards.h"
 #include "app/Module1.h"
 #include "app/PickList.h"
@@ -47,34 +48,6 @@ QPixmap twoLinePicture(const QString& line1, const QString& line2) {
     return pm;
 }
 
-// An open door with an arrow pointing into it.
-QPixmap exitPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(QColor(0x80, 0x50, 0x20));
-    p.drawRect(16, 3, 13, 26);  // frame
-    p.setBrush(QColor(0xD0, 0x90, 0x40));
-    QPolygon door;
-    door << QPoint(16, 3) << QPoint(24, 6) << QPoint(24, 31) << QPoint(16, 29);
-    p.drawPolygon(door);  // the door swung open
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPoint(22, 17), 1, 1);
-    p.setPen(QPen(QColor(0xC0, 0, 0), 3));
-    p.drawLine(2, 17, 13, 17);
-    QPainterPath head;
-    head.moveTo(15, 17);
-    head.lineTo(9, 11);
-    head.lineTo(9, 23);
-    head.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xC0, 0, 0));
-    p.drawPath(head);
-    return pm;
-}
-
 }  // namespace
 
 MainF& MainF::instance() {
@@ -90,7 +63,7 @@ MainF::MainF() {
     pal.setColor(QPalette::Window, kGrey);
     pal.setColor(QPalette::Button, kGrey);
     setPalette(pal);
-    setWindowIcon(QIcon(exitPicture()));
+    setWindowIcon(applicationIcon());
 
     Label1 = new QLabel(QStringLiteral("K　o　l　v　a　n　e"), this);
     Label1->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 15.75, true));
@@ -100,7 +73,7 @@ MainF::MainF() {
 
     CSCmdBtn1 = new QPushButton(this);
     CSCmdBtn1->setGeometry(ui::tw(60), ui::tw(45), ui::tw(750), ui::tw(720));
-    CSCmdBtn1->setIcon(QIcon(exitPicture()));
+    CSCmdBtn1->setIcon(applicationIcon());
     CSCmdBtn1->setIconSize(QSize(32, 32));
     CSCmdBtn1->setToolTip(QStringLiteral("終了"));
     connect(CSCmdBtn1, &QPushButton::clicked, this, [this] { CSCmdBtn1_Click(); });
@@ -253,16 +226,18 @@ void MainF::CSCmdBtn1_Click() {
     int answer = ui::MsgBox(QStringLiteral("システムを終了しますか ?"),
                             ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("終了確認！"));
     if (answer != ui::Yes) return;
-    // Every other window closes through its own closing path (editors write
-    // their work back there).
+    // Every other window closes through its own closing path, as its own
+    // "終了" or close box would close it (editors write their work back, store
+    // their settings and sweep their unfinished rows there).
     for (ui::Form* f : ui::Form::loadedForms())
-        if (f != this) f->unload();
+        if (f != this) f->closeThroughOwnPath();
     // From here on every step runs even when the one before it fails.
     try {
         RollbackIfInTrans();
         MainConnection.close();
     } catch (...) {
     }
+    ReleaseDbLock();
     try {
         QDir dir(AppFolder());
         for (const QString& name : dir.entryList({QStringLiteral("*.TMP")}, QDir::Files | QDir::Hidden))

@@ -18,11 +18,26 @@ extern bool InTrans;
 // The row chosen in the pick list: 11 values, all empty when nothing was picked.
 extern QVector<QVariant> PickRow;
 
+// Whether a transaction that finds the database held by another program
+// asks the user to try again.
+enum class BusyRetry { Ask, No };
+
 // BeginTrans; InTrans := True; body; CommitTrans; InTrans := False.
 // An exception from the body leaves the transaction open and InTrans set:
 // the caller's error handler shows its message and then calls
 // RollbackIfInTrans().
-void GuardedTransaction(const std::function<void()>& body);
+// When another program still holds the database after the busy timeout as
+// the transaction begins, BusyRetry::Ask puts the question of AskRetryBusy:
+// "再試行" begins again (nothing has run yet), "キャンセル" lets the error
+// through. A body that may be run again as a whole after a failure half-way
+// is wrapped in RetryWhileBusy by its caller.
+void GuardedTransaction(const std::function<void()>& body, BusyRetry retry = BusyRetry::Ask);
+// The question put when the database stays busy: true for "再試行".
+bool AskRetryBusy();
+// Runs `attempt` until it succeeds, throws an error that is not a busy
+// database, or the user answers "キャンセル" to AskRetryBusy (the busy error
+// is then thrown on). For writes outside GuardedTransaction.
+void RetryWhileBusy(const std::function<void()>& attempt);
 // Rolls back the open transaction when InTrans is set, and clears InTrans.
 // Never throws.
 void RollbackIfInTrans();

@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
+#include "app/DbLock.h"
 #include "app/Module1.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -135,11 +138,24 @@ void CreateOtherRightsTable() {
     AddMissingColumns(t, {{"CODE", "INTEGER"}, {"権利", "TEXT"}});
 }
 
+void CheckDatabaseUsable() {
+    for (const char* table : {"初期設定", "筆属性調査前", "筆属性Tmp前"}) {
+        const QString t = QString::fromUtf8(table);
+        if (!MainConnection.tableExists(t))
+            throw db::DbError(db::ErrNotKolvaneDb, QStringLiteral("no such table: %1").arg(t));
+    }
+    // Found now rather than at the first window that writes.
+    if (MainConnection.isReadOnly())
+        throw db::DbError(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"));
+}
+
 void StartUp(const QString& path) {
     DbPath = path.isEmpty() ? AppFolder() + QStringLiteral("/kolvane.db") : path;
     InTrans = false;
+    AcquireDbLock(DbPath);
     MainConnection.open(DbPath);
     try {
+        CheckDatabaseUsable();
         SeedSettings();
         UpgradeOwnerLedgerPrintTable();
         UpgradeSurveySheetPrintTables();

@@ -5,9 +5,16 @@
 
 #include <QString>
 
-// Runs the whole start-up on `path` (DbPath when empty). Throws db::DbError
-// on any failure; what was committed before it stays.
+// Runs the whole start-up on `path` (DbPath when empty): takes the
+// database's lock file, opens it, checks it, seeds and upgrades. Throws
+// DatabaseInUse when another program holds the lock, db::DbError on any
+// other failure; what was committed before it stays.
 void StartUp(const QString& path = QString());
+
+// Refuses a database the program cannot work on: a file without the
+// program's tables (an empty file, another program's database) or one the
+// engine opened for reading only. Throws db::DbError.
+void CheckDatabaseUsable();
 
 // The seeding of 初期設定: adds "土地所有者別" and "その他の権利" when missing.
 void SeedSettings();

@@ -1,9 +1,8 @@
 #include "app/frmAbout.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QStyle>
 
+#include "app/Application.h"
 #include "app/MainF.h"
 #include "platform/ui/Ui.h"
 
@@ -52,9 +51,8 @@ frmAbout::frmAbout() {
     const QFont f1125 = ui::windowsFont(kGothic, 11.25);
 
     picIcon = new QLabel(this);
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    picIcon->setPixmap(icon.pixmap(32, 32));
+    setWindowIcon(applicationIcon());
+    picIcon->setPixmap(applicationIcon().pixmap(32, 32));
     picIcon->setGeometry(ui::tw(210), ui::tw(300), 32, 32);
 
     lblTitle = label(this, QString(), 1110, 195, 3885, 480, ui::windowsFont(kGothic, 12, true));

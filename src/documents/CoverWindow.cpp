@@ -1,6 +1,7 @@
 #include "documents/CoverWindow.h"
 #include "platform/db/Values.h"
 
+#include "app/Era.h"
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
 #include "platform/ui/TitleBand.h"
@@ -162,7 +163,7 @@ QLineEdit* CoverWindow::box(int n, int left, int top, int width, int maxLength) 
 
 void CoverWindow::dateRow(int firstBox, int left, int top, int monthDayLimit, const QString& tail) {
     int x = left;
-    place(QStringLiteral("平成"), x, top, 400);
+    eraLabels_.append(place(EraName(DocumentDay()), x, top, 400));
     x += 400;
     box(firstBox, x, top, 500);
     x += 520;
@@ -205,6 +206,8 @@ void CoverWindow::Form_Load() {
     }
     for (QLineEdit* t : Txt)
         if (t) t->clear();
+    // The dates are typed as years of the era of the day of printing.
+    for (QLabel* era : eraLabels_) era->setText(EraName(DocumentDay()));
 
     try {
         openAndRestore();

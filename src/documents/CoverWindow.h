@@ -79,7 +79,7 @@ protected:
     // Building the window's rows: fixed texts and boxes, in twips.
     QLabel* place(const QString& text, int left, int top, int width, bool bold = true);
     QLineEdit* box(int n, int left, int top, int width, int maxLength = 32767);
-    // "平成" [year] "年" [month] "月" [day] "日" and a trailing text, from `left`.
+    // The era, [year] "年" [month] "月" [day] "日" and a trailing text, from `left`.
     void dateRow(int firstBox, int left, int top, int monthDayLimit, const QString& tail = QString());
     static constexpr int RowHeight = 285;
 
@@ -97,6 +97,7 @@ private:
 
     CoverSpec spec_;
     QVector<CodeCombo*> combos_;
+    QVector<QLabel*> eraLabels_;  // the era before each date row
 };
 
 }  // namespace documents

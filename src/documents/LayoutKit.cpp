@@ -1,6 +1,27 @@
 #include "documents/LayoutKit.h"
 
+#include "app/Era.h"
+
 namespace documents {
+
+void EraLabels::add(report::Control& label, const QString& tail) {
+    labels_.append({&label, tail});
+    label.text = EraName(DocumentDay()) + tail;
+}
+
+void EraLabels::stamp(const QDate& day) const {
+    const QString era = EraName(day);
+    for (const auto& [label, tail] : labels_) label->text = era + tail;
+}
+
+void DatedLayout::ReportStart() { eras.stamp(DocumentDay()); }
+
+report::Control& Kit::eraText(const QString& tail, int left, int top, int width, int height) {
+    if (!eras_) throw report::ReportError(QStringLiteral("an era label needs the layout's EraLabels"));
+    report::Control& c = text(QString(), left, top, width, height);
+    eras_->add(c, tail);
+    return c;
+}
 
 report::Control& Kit::text(const QString& t, int left, int top, int width, int height) {
     return s_.label(QStringLiteral("Label%1").arg(++labels_), left, top, width, height, t).middle();
@@ -60,7 +81,8 @@ int Kit::dateLine(int left, int top, int height, int unit, const QString& year, 
         field(column, column, x, top, w, height).align(a).wrap(false);
         x += w;
     };
-    fixed(QStringLiteral("平成"), 2 * unit + 40);
+    eraText(QString(), x, top, 2 * unit + 40, height).wrap(false);
+    x += 2 * unit + 40;
     part(year, unit * 5 / 2, partAlign);
     fixed(QStringLiteral("年"), unit + 20);
     part(month, 2 * unit, partAlign);

@@ -5,11 +5,39 @@
 
 #include "platform/report/Report.h"
 
+#include <QDate>
+#include <QPair>
+#include <QVector>
+
 namespace documents {
+
+// The labels of a layout that open with an era name. The layouts live for
+// the whole run, so every printing sets them again to the era of the day
+// the document is made.
+class EraLabels {
+public:
+    // `label` prints the era and then `tail`.
+    void add(report::Control& label, const QString& tail);
+    void stamp(const QDate& day) const;
+
+private:
+    QVector<QPair<report::Control*, QString>> labels_;
+};
+
+// A layout with blank date lines: its era labels follow the day of printing.
+class DatedLayout : public report::Layout {
+public:
+    using report::Layout::Layout;
+    EraLabels eras;
+
+protected:
+    void ReportStart() override;
+};
 
 class Kit {
 public:
-    explicit Kit(report::Section& s) : s_(s) {}
+    // A kit that writes era labels needs the layout's EraLabels.
+    explicit Kit(report::Section& s, EraLabels* eras = nullptr) : s_(s), eras_(eras) {}
     report::Section& section() { return s_; }
 
     // A fixed text, vertically centred in its box.
@@ -30,7 +58,10 @@ public:
     // A small square to tick, with its text to the right (`gap` twips away).
     void tickBox(const QString& t, int left, int top, int gap, int width);
 
-    // "平成" year "年" month "月" day "日" and `tail` in one line from `left`,
+    // A fixed text that opens with the era of the day of printing.
+    report::Control& eraText(const QString& tail, int left, int top, int width, int height);
+
+    // The era, year "年" month "月" day "日" and `tail` in one line from `left`,
     // the three parts fields bound to their columns. Returns the right end.
     // `unit` is the width of one character of the line's font.
     int dateLine(int left, int top, int height, int unit, const QString& year, const QString& month,
@@ -38,6 +69,7 @@ public:
 
 private:
     report::Section& s_;
+    EraLabels* eras_;
     int labels_ = 0, lines_ = 0, shapes_ = 0;
 };
 

@@ -58,14 +58,14 @@ CE地籍簿表紙::CE地籍簿表紙() : CoverWindow(registerCoverSpec()) {
 
 // ---------------------------------------------------------------- the printed cover
 
-CF地籍簿表紙::CF地籍簿表紙() : report::Layout(QStringLiteral("地籍簿表紙")) {
+CF地籍簿表紙::CF地籍簿表紙() : DatedLayout(QStringLiteral("地籍簿表紙")) {
     orientation = report::Orientation::Landscape;
     printWidth = 16410;
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
     defaultStyle.fontSize = 11;
     addDataControl();
     report::Section& d = detail(11625);
-    documents::Kit k(d);
+    documents::Kit k(d, &eras);
     constexpr int FL = 850, FR = 15874, FT = 1134, FB = 10772;
     k.hline(FL, FR, FT);
     k.hline(FL, FR, FB);

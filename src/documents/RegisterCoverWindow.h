@@ -3,6 +3,7 @@
 // and 15 texts, kept in 地籍簿表紙 and printed on one landscape A4 page.
 
 #include "documents/CoverWindow.h"
+#include "documents/LayoutKit.h"
 #include "platform/ui/Form.h"
 
 class CE地籍簿表紙 : public documents::CoverWindow {
@@ -11,7 +12,7 @@ public:
     KOLVANE_FORM_INSTANCE(CE地籍簿表紙)
 };
 
-class CF地籍簿表紙 : public report::Layout {
+class CF地籍簿表紙 : public documents::DatedLayout {
 public:
     CF地籍簿表紙();
     static CF地籍簿表紙& instance();

@@ -150,13 +150,13 @@ void gridColumn(documents::Kit& k, int left, int right, int top, int rowH, const
 
 }  // namespace
 
-CF地籍調査票綴AR::CF地籍調査票綴AR() : report::Layout(QStringLiteral("地籍調査票綴")) {
+CF地籍調査票綴AR::CF地籍調査票綴AR() : DatedLayout(QStringLiteral("地籍調査票綴")) {
     printWidth = 11625;
     defaultStyle.fontName = QStringLiteral("ＭＳ Ｐ明朝");
     defaultStyle.fontSize = 9;
     addDataControl();
     report::Section& d = detail(16425);
-    documents::Kit k(d);
+    documents::Kit k(d, &eras);
 
     k.hline(FL, FR, FT);
     k.hline(FL, FR, FB);

@@ -3,6 +3,7 @@
 // 小字 and its 37 texts, kept in 地籍調査票綴 and printed on one A4 page.
 
 #include "documents/CoverWindow.h"
+#include "documents/LayoutKit.h"
 #include "platform/ui/Form.h"
 
 class CE地籍調査票綴 : public documents::CoverWindow {
@@ -11,7 +12,7 @@ public:
     KOLVANE_FORM_INSTANCE(CE地籍調査票綴)
 };
 
-class CF地籍調査票綴AR : public report::Layout {
+class CF地籍調査票綴AR : public documents::DatedLayout {
 public:
     CF地籍調査票綴AR();
     static CF地籍調査票綴AR& instance();

@@ -126,12 +126,12 @@ void remarks(Kit& k, int top, int bottom) {
 }  // namespace
 
 SurveySheetDesign::SurveySheetDesign(const QString& layoutName, const QString& title, HAlign areaAlign)
-    : report::Layout(layoutName) {
+    : DatedLayout(layoutName) {
     setUp(*this);
     pageHeader(0);
     report::Section& d = detail(DetailHeight);
     pageFooter(0);
-    Kit k(d);
+    Kit k(d, &eras);
 
     k.text(title, X0, 300, 5000, 400).size(12).wrap(false);
     k.boxedText(QStringLiteral("調査図番号"), 7600, 250, 1400, 450).align(HAlign::Center);
@@ -144,7 +144,7 @@ SurveySheetDesign::SurveySheetDesign(const QString& layoutName, const QString& t
     k.vline(XW, y, y + 800);
     k.text(QStringLiteral("現地調査"), X0, y, XL - X0, 400).align(HAlign::Center);
     k.text(QStringLiteral("立会人"), X0, y + 400, XL - X0, 400).align(HAlign::Center);
-    k.text(QStringLiteral("平成　　　年　　　月　　　日"), XL, y, XM - XL, 800).align(HAlign::Center);
+    k.eraText(QStringLiteral("　　　年　　　月　　　日"), XL, y, XM - XL, 800).align(HAlign::Center);
     k.text(QStringLiteral("立会人署名"), XM, y, XW - XM, 400).align(HAlign::Center);
     k.text(QStringLiteral("（代理人）"), XM, y + 400, XW - XM, 400).align(HAlign::Center);
     k.seal(X1 - 430, y + 260);
@@ -190,7 +190,7 @@ SurveySheetDesign::SurveySheetDesign(const QString& layoutName, const QString& t
     k.text(QStringLiteral("上記のとおり分割・合併・一部合併・"), XC + 150, y + 100, 4500, 260);
     k.text(QStringLiteral("地番変更（訂正）・滅失・不存在について"), XC + 150, y + 380, 4500, 260);
     k.text(QStringLiteral("同意（承認）をする。"), XC + 150, y + 660, 4500, 260);
-    k.text(QStringLiteral("平成　　　年　　　月　　　日"), XC + 900, y + 1000, 3500, 260);
+    k.eraText(QStringLiteral("　　　年　　　月　　　日"), XC + 900, y + 1000, 3500, 260);
     k.text(QStringLiteral("土地所有者署名"), XC + 150, y + 1330, 1500, 260);
     k.text(QStringLiteral("（代理人）"), XC + 150, y + 1580, 1500, 260);
     k.seal(XM - 430, y + 1400);
@@ -217,7 +217,7 @@ CF地籍調査票_希望& CF地籍調査票_希望::instance() {
     return *l;
 }
 
-CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLiteral("地籍調査票")) {
+CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLiteral("地籍調査票（データ出力用）")) {
     setUp(*this);
     report::Section& d = detail(DetailHeight);
     d.format = [this] { Detail_Format(); };
@@ -231,7 +231,9 @@ CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLit
 
     int y = parcelGrid(k, 1600, true, HAlign::Center);
     band(k, y, y + 1500, false);
-    k.text(QStringLiteral("地籍簿への記載事項"), X0, y, XL - X0, 1500).align(HAlign::Center);
+    // Nine characters at 9 pt are wider than the caption column: a little
+    // smaller, the caption stays on one line.
+    k.text(QStringLiteral("地籍簿への記載事項"), X0, y, XL - X0, 1500).size(8).align(HAlign::Center);
     y += 1500;
     remarks(k, y, 16000);
     makerImprint(d, QStringLiteral("LabelImprint"), X1 - 2400, 16080, 2400, 283).align(HAlign::Right);
@@ -257,7 +259,7 @@ void CF地籍調査票_出力::Detail_Format() {
     share.text.clear();
     rights.text.clear();
     qint64 code = 0;
-    step([&] { code = documents::LookUpLocation(control(QStringLiteral("Field1")).text); });
+    step([&] { code = documents::LookUpLocation(value(QStringLiteral("共有者数前"))); });
     if (code == 0) return;
     step([&] {
         const auto rows = MainConnection.query(

@@ -4,11 +4,12 @@
 // data-output sheet, which looks up each parcel's co-owners, remaining share
 // and other rights as it formats the page.
 
+#include "documents/LayoutKit.h"
 #include "platform/report/Report.h"
 
 // On-site and owner's-wish sheet: before-survey data on the left, the
 // after-survey side and the witness blocks left for handwriting.
-class SurveySheetDesign : public report::Layout {
+class SurveySheetDesign : public documents::DatedLayout {
 public:
     SurveySheetDesign(const QString& name, const QString& title, report::HAlign areaAlign);
 };

@@ -11,8 +11,7 @@
 
 namespace documents {
 
-QVector<LocationEntry> LocationIndex;
-long LocationCount = 0;
+QHash<qint64, QString> LocationIndex;
 
 namespace {
 
@@ -73,11 +72,14 @@ void reduce(qint64& n, qint64& d) {
     }
 }
 
-const QString SelectionJoin = QStringLiteral(
-    "印刷選択List LEFT JOIN 筆属性調査前 ON 印刷選択List.都道府県 = 筆属性調査前.都道府県 "
-    "AND 印刷選択List.市・郡 = 筆属性調査前.市・郡 AND 印刷選択List.町・村 = 筆属性調査前.町・村 "
-    "AND 印刷選択List.大字 = 筆属性調査前.大字 AND 印刷選択List.小字 = 筆属性調査前.小字 "
-    "AND 印刷選択List.地番 = 筆属性調査前.地番 ");
+// A parcel row of 筆属性調査前 listed in 印刷選択List (all six columns
+// equal). Each chosen parcel is read once, so that two parcels of one 小字
+// that share a 地番 give a sheet each and not two each. The list drives the
+// look-up, parcel by parcel of its 小字, as a join of the two would.
+const QString IsSelected = QStringLiteral(
+    "筆属性調査前.CODE IN (SELECT p.CODE FROM 印刷選択List s INNER JOIN 筆属性調査前 p "
+    "ON p.都道府県 = s.都道府県 AND p.市・郡 = s.市・郡 AND p.町・村 = s.町・村 AND p.大字 = s.大字 "
+    "AND p.小字 = s.小字 AND p.地番 = s.地番) ");
 
 }  // namespace
 
@@ -104,21 +106,18 @@ QVector<KoazaChoice> SelectedKoaza(const selection::EntryTable<selection::KoazaE
 }
 
 void FillPrintSelectionList(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List")); });
-    for (const KoazaChoice& k : chosen) {
-        const auto parcels = MainConnection.query(
-            QStringLiteral("SELECT 都道府県, 市・郡, 町・村, 大字, 小字, 地番 FROM 筆属性調査前 "
-                           "WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ? AND 地番 <> '*' "
-                           "ORDER BY 大字, 小字, 所有者, LotMain(地番), LotBranch(地番)"),
-            {area.T, area.S, area.C, k.oaza, k.koaza});
-        if (parcels.isEmpty()) continue;
-        GuardedTransaction([&] {
-            for (const db::Row& p : parcels)
-                MainConnection.execute(QStringLiteral("INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番) "
-                                                      "VALUES (?, ?, ?, ?, ?, ?)"),
-                                       QVariantList(p.begin(), p.end()));
-        });
-    }
+    // The whole list in one transaction: a failure leaves the list of the
+    // print before, never a part of this one.
+    GuardedTransaction([&] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List"));
+        for (const KoazaChoice& k : chosen)
+            MainConnection.execute(
+                QStringLiteral("INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番) "
+                               "SELECT 都道府県, 市・郡, 町・村, 大字, 小字, 地番 FROM 筆属性調査前 "
+                               "WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ? "
+                               "AND 地番 <> '*' ORDER BY 大字, 小字, 所有者, LotMain(地番), LotBranch(地番)"),
+                {area.T, area.S, area.C, k.oaza, k.koaza});
+    });
 }
 
 QString RemainingShare(const QVector<std::pair<QVariant, QVariant>>& shares) {
@@ -147,18 +146,19 @@ QString RemainingShare(const QVector<std::pair<QVariant, QVariant>>& shares) {
 }
 
 bool FillSurveySheetTable() {
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票")); });
     GuardedTransaction([] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票"));
         MainConnection.execute(
             QStringLiteral("INSERT INTO 印刷用地籍調査票 (所在地前, 地目前, 地積前, 住所前, 名前前, "
                            "所在地後, 地目後, 地積後, 住所後, 名前後, 共有者数前) SELECT ") +
             LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
             QStringLiteral(", 地目マスタ.地目名, 筆属性調査前.地積, 所有者マスタ.住所, 所有者マスタ.名前, "
-                           "' ', ' ', ' ', ' ', ' ', 筆属性調査前.CODE FROM ") +
-            SelectionJoin + OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+                           "' ', ' ', ' ', ' ', ' ', 筆属性調査前.CODE FROM 筆属性調査前 ") +
+            OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
             QStringLiteral("LEFT JOIN 所有者マスタ ON 筆属性調査前.所有者 = 所有者マスタ.CODE "
-                           "LEFT JOIN 地目マスタ ON 筆属性調査前.地目 = 地目マスタ.CODE "
-                           "ORDER BY 筆属性調査前.大字, 筆属性調査前.小字, LotMain(筆属性調査前.地番), "
+                           "LEFT JOIN 地目マスタ ON 筆属性調査前.地目 = 地目マスタ.CODE WHERE ") +
+            IsSelected +
+            QStringLiteral("ORDER BY 筆属性調査前.大字, 筆属性調査前.小字, LotMain(筆属性調査前.地番), "
                            "LotBranch(筆属性調査前.地番)"));
     });
 
@@ -198,30 +198,32 @@ bool FillSurveySheetTable() {
     return true;
 }
 
-qint64 LookUpLocation(const QString& location) {
-    for (long i = 0; i < LocationCount && i < LocationIndex.size(); ++i)
-        if (LocationIndex[i].所在地前 == location) return LocationIndex[i].CODE;
-    return 0;
+qint64 LookUpLocation(const QVariant& carriedCode) {
+    bool ok = false;
+    const qint64 code = carriedCode.toString().toLongLong(&ok);
+    return ok && LocationIndex.contains(code) ? code : 0;
 }
 
 bool PrepareDataOutputSheet() {
     const QVariant anyAfter = MainConnection.scalar(
-        QStringLiteral("SELECT 筆属性調査後.地番 FROM ") + SelectionJoin +
-        QStringLiteral("LEFT JOIN 筆属性調査後 ON 筆属性調査前.CODE = 筆属性調査後.CODE "
-                       "WHERE 筆属性調査後.地番 IS NOT NULL LIMIT 1"));
+        QStringLiteral("SELECT 筆属性調査後.地番 FROM 筆属性調査前 "
+                       "INNER JOIN 筆属性調査後 ON 筆属性調査前.CODE = 筆属性調査後.CODE "
+                       "WHERE 筆属性調査後.地番 IS NOT NULL AND ") +
+        IsSelected + QStringLiteral("LIMIT 1"));
     if (anyAfter.isNull()) {
         warn(QStringLiteral("調査後のデータが入力されていません"));
         return false;
     }
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票2")); });
     GuardedTransaction([] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用地籍調査票2"));
         MainConnection.execute(
             QStringLiteral("INSERT INTO 印刷用地籍調査票2 (所在地前, 地目前, 地積前, 住所前, 名前前, "
-                           "所在地後, 地目後, 地積後, 住所後, 名前後) SELECT ") +
+                           "所在地後, 地目後, 地積後, 住所後, 名前後, 共有者数前) SELECT ") +
             LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o1"), QStringLiteral("k1")) +
             QStringLiteral(", c1.地目名, 筆属性調査前.地積, w1.住所, w1.名前, ") +
             LocationTextSql(QStringLiteral("a"), QStringLiteral("o2"), QStringLiteral("k2")) +
-            QStringLiteral(", c2.地目名, a.地積, w2.住所, w2.名前 FROM ") + SelectionJoin +
+            QStringLiteral(", c2.地目名, a.地積, w2.住所, w2.名前, CAST(筆属性調査前.CODE AS TEXT) "
+                           "FROM 筆属性調査前 ") +
             OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o1"), QStringLiteral("k1")) +
             QStringLiteral("LEFT JOIN 所有者マスタ w1 ON w1.CODE = 筆属性調査前.所有者 "
                            "LEFT JOIN 地目マスタ c1 ON c1.CODE = 筆属性調査前.地目 "
@@ -229,25 +231,22 @@ bool PrepareDataOutputSheet() {
             OazaKoazaJoinSql(QStringLiteral("a"), QStringLiteral("o2"), QStringLiteral("k2")) +
             QStringLiteral("LEFT JOIN 所有者マスタ w2 ON w2.CODE = a.所有者 "
                            "LEFT JOIN 地目マスタ c2 ON c2.CODE = a.地目 "
-                           "WHERE a.地積 <> '0' ORDER BY 筆属性調査前.地番, a.地番"));
+                           "WHERE a.地積 <> '0' AND ") +
+            IsSelected + QStringLiteral("ORDER BY 筆属性調査前.地番, a.地番"));
     });
     if (MainConnection.scalar(QStringLiteral("SELECT count(*) FROM 印刷用地籍調査票2")).toLongLong() == 0) {
         warn(QStringLiteral("印刷するデータがありません\n入力されたデータの状態を確認してください"));
         return false;
     }
-    // The index holds every chosen parcel, however many: it grows with the
-    // selection instead of stopping at a fixed number of entries.
+    // The index holds every chosen parcel, however many, by its CODE.
     LocationIndex.clear();
-    LocationCount = 0;
     const auto rows = MainConnection.query(
         QStringLiteral("SELECT 筆属性調査前.CODE, ") +
         LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral(" FROM ") + SelectionJoin +
-        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")));
-    for (const db::Row& r : rows) {
-        LocationIndex.append({r[0].toLongLong(), textOf(r[1])});
-        ++LocationCount;
-    }
+        QStringLiteral(" FROM 筆属性調査前 ") +
+        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+        QStringLiteral("WHERE ") + IsSelected);
+    for (const db::Row& r : rows) LocationIndex.insert(r[0].toLongLong(), textOf(r[1]));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "selection/AreaSelectionPanel.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -32,7 +33,7 @@ QVector<KoazaChoice> SelectedKoaza(const selection::EntryTable<selection::KoazaE
 enum class SheetVariant { OnSite = 0, DataOutput = 1, OwnersWish = 2 };
 
 // Empties 印刷選択List and appends the parcels of every chosen 小字 (no
-// placeholders), one transaction per 小字 that has parcels.
+// placeholders), all in one transaction.
 void FillPrintSelectionList(const AreaCodes& area, const QVector<KoazaChoice>& chosen);
 
 // The part of the whole that remains beside the owner when the co-owners'
@@ -43,19 +44,18 @@ QString RemainingShare(const QVector<std::pair<QVariant, QVariant>>& shares);
 // False (after its warning) when nothing came of the selection.
 bool FillSurveySheetTable();
 
-// Location text -> parcel code, for the data-output sheet's co-owner and
-// rights lookup. Rebuilt by every data-output print.
-struct LocationEntry {
-    qint64 CODE = 0;
-    QString 所在地前;
-};
-extern QVector<LocationEntry> LocationIndex;
-extern long LocationCount;
-// The code of the first entry with this location text, 0 when none.
-qint64 LookUpLocation(const QString& location);
+// The chosen parcels of the last data-output print by their CODE, each with
+// the location text its sheets print. Rebuilt by every data-output print.
+extern QHash<qint64, QString> LocationIndex;
+// The parcel a data-output sheet prints, from the CODE its row carries in
+// 共有者数前: that code when the parcel is one of the print's, else 0. A
+// sheet so never shows the owners of another parcel of the same location.
+qint64 LookUpLocation(const QVariant& carriedCode);
 
-// The data-output work table and the location index from 印刷選択List.
-// False (after its warning) when there is nothing to print.
+// The data-output work table and the location index from 印刷選択List: one
+// sheet per after parcel of each chosen parcel, its row carrying the before
+// parcel's CODE in 共有者数前, which the layout does not print. False (after
+// its warning) when there is nothing to print.
 bool PrepareDataOutputSheet();
 
 // The whole print for a selection: 印刷選択List, the variant's table and its

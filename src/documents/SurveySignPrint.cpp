@@ -1,28 +1,15 @@
 #include "documents/SurveySignPrint.h"
-#include "platform/db/Values.h"
 
 #include "app/Module1.h"
 #include "documents/LayoutKit.h"
 #include "parcels/ReportLaunch.h"
-
-#include <cmath>
+#include "platform/ui/Ui.h"
 
 using report::HAlign;
 
 namespace documents {
 
 namespace {
-
-// Full-width digits, point, minus and space read as their half-width forms.
-QString halfWidth(const QString& s) {
-    QString out = s;
-    for (QChar& c : out) {
-        const ushort u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(u - 0xFEE0);
-        else if (u == 0x3000) c = QLatin1Char(' ');
-    }
-    return out;
-}
 
 // Only ASCII blanks are cut, as a typed name may rightly hold others.
 QString trimBlanks(const QVariant& v) {
@@ -31,62 +18,62 @@ QString trimBlanks(const QVariant& v) {
 
 using db::textOf;
 
+const QString SignTitle = QStringLiteral("一筆地調査標札印刷");
+
 }  // namespace
 
-AreaParts AreaIntDecSplit(const QVariant& area) {
-    const QString text = halfWidth(textOf(area)).trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw db::DbError(13, QStringLiteral("地積「%1」が数値ではありません").arg(textOf(area)));
-    const double whole = std::trunc(value);
-    AreaParts p;
-    p.integer = QString::number(static_cast<qint64>(whole));
-    if (!text.contains(QLatin1Char('.'))) {
-        p.decimals = QStringLiteral(" ");
-    } else {
-        // The fraction as "0.00", from its third character on.
-        p.decimals = QString::number(value - whole, 'f', 2).mid(2);
-    }
-    return p;
-}
+AreaNotANumber::AreaNotANumber(const QString& koaza, const QString& lot, const QString& area)
+    : db::DbError(13, QStringLiteral("地積が数値ではない筆があるため、印刷を中止しました。\n"
+                                     "小字：%1　地番：%2　地積：「%3」\n"
+                                     "調査前筆属性入力で地積を直してから印刷してください。")
+                          .arg(koaza, lot, area)) {}
 
 void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札")); });
-    db::Recordset signs(MainConnection, QStringLiteral("印刷用一筆地調査標札"));
-    bool left = true;
-    for (const KoazaChoice& k : chosen) {
-        QStringList cols;
-        const auto rows = MainConnection.query(
-            QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
-                           "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
-            {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
-        if (rows.isEmpty()) continue;
-        const auto at = [&](const db::Row& r, const char* c) { return r[cols.indexOf(QString::fromUtf8(c))]; };
-        GuardedTransaction([&] {
+    // One transaction for the whole print: a parcel that stops it leaves the
+    // signs of the print before as they were, never a part of this one.
+    GuardedTransaction([&] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札"));
+        db::Recordset signs(MainConnection, QStringLiteral("印刷用一筆地調査標札"));
+        bool left = true;
+        for (const KoazaChoice& k : chosen) {
+            QStringList cols;
+            const auto rows = MainConnection.query(
+                QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
+                               "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
+                {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
+            const auto at = [&](const db::Row& r, const char* c) { return r[cols.indexOf(QString::fromUtf8(c))]; };
             for (const db::Row& r : rows) {
+                const QString place = textOf(at(r, "大字名")) + QStringLiteral(" 字 ") + textOf(at(r, "小字名"));
+                const std::optional<db::AreaParts> a = db::AreaIntDecSplit(at(r, "地積"));
+                if (!a) throw AreaNotANumber(place, textOf(at(r, "地番")), textOf(at(r, "地積")));
                 const QString side = left ? QStringLiteral("1") : QStringLiteral("2");
                 if (left) signs.addNew();
                 else signs.moveLast();  // the right sign of the page appended last
-                const AreaParts a = AreaIntDecSplit(at(r, "地積"));
-                signs.setValue(QStringLiteral("字") + side,
-                               textOf(at(r, "大字名")) + QStringLiteral(" 字 ") + textOf(at(r, "小字名")));
+                signs.setValue(QStringLiteral("字") + side, place);
                 signs.setValue(QStringLiteral("地番") + side, at(r, "地番"));
                 signs.setValue(QStringLiteral("地目") + side, at(r, "地目"));
-                signs.setValue(QStringLiteral("地積i") + side, a.integer);
-                signs.setValue(QStringLiteral("地積s") + side, a.decimals);
+                signs.setValue(QStringLiteral("地積i") + side, a->integer);
+                signs.setValue(QStringLiteral("地積s") + side, a->decimals);
                 signs.setValue(QStringLiteral("住所") + side, trimBlanks(at(r, "住所")));
                 signs.setValue(QStringLiteral("名前") + side, trimBlanks(at(r, "所有者名")));
                 signs.update();
                 left = !left;
             }
-        });
-    }
-    signs.close();
+        }
+        signs.close();
+    });
 }
 
 void PrintSurveySigns(const AreaCodes& area, const QVector<KoazaChoice>& chosen, QWidget* owner) {
-    FillSurveySignTable(area, chosen);
+    try {
+        FillSurveySignTable(area, chosen);
+    } catch (const AreaNotANumber& e) {
+        // The user can mend this one: say which parcel, not an error number.
+        RollbackIfInTrans();
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(e.description, ui::Exclamation, SignTitle);
+        return;
+    }
     ShowReportPreview(CE一筆地調査標札AR::instance(), QStringLiteral("印刷用一筆地調査標札"), owner);
 }
 

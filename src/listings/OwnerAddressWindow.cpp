@@ -1,5 +1,6 @@
 #include "listings/OwnerAddressWindow.h"
 
+#include "app/Era.h"
 #include "app/Module1.h"
 #include "listings/PrintSelection.h"
 #include "parcels/ReportLaunch.h"
@@ -41,7 +42,7 @@ CE土地所有者一覧::CE土地所有者一覧() {
         return l;
     };
     Label1 = label(QStringLiteral("地区名："), 450, 900);
-    Label2 = label(QStringLiteral("平成"), 1500, 500);
+    Label2 = label(QString(), 1500, 500);  // the era, set at every opening
     TbChik = new QLineEdit(this);
     TbChik->setFont(font);
     TbChik->setAlignment(Qt::AlignCenter);
@@ -76,6 +77,8 @@ void CE土地所有者一覧::Form_Load() {
     // Nothing is remembered between openings.
     TbChik->clear();
     Op[0]->setChecked(true);
+    // The district's year counts in the era of the day the book is made.
+    Label2->setText(EraName(DocumentDay()));
     centreOnScreen();
 }
 
@@ -114,7 +117,8 @@ void CE土地所有者一覧::printSteps() {
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF土地所有者現住所録::instance(), QStringLiteral("印刷用土地所有者現住所録"), this,
                       {{QStringLiteral("LBZG"), before ? QStringLiteral("調査前") : QStringLiteral("調査後")},
-                       {QStringLiteral("LbC"), TbChik->text()}});
+                       {QStringLiteral("LbC"), TbChik->text()},
+                       {QStringLiteral("Label3"), Label2->text()}});
 }
 
 // ---------------------------------------------------------------- the layout
@@ -146,7 +150,7 @@ CF土地所有者現住所録::CF土地所有者現住所録() : report::Layout(
     // The district box: 地区名 with its year, 常設区 with a cell to write in.
     constexpr int B1 = 1417, B2 = 1871, B3 = 2325, BL = Left, BM = 2835, BR = 7087;
     text(ph, QStringLiteral("Label2"), BL, B1, BM, B2, QStringLiteral("地区名"));
-    text(ph, QStringLiteral("Label3"), BM, B1, BM + 600, B2, QStringLiteral("平成"));
+    text(ph, QStringLiteral("Label3"), BM, B1, BM + 600, B2, QString());  // the era
     text(ph, QStringLiteral("LbC"), BM + 600, B1, BM + 1400, B2, QString()).align(HAlign::Center);
     text(ph, QStringLiteral("Label4"), BM + 1400, B1, BM + 2100, B2, QStringLiteral("年度"));
     text(ph, QStringLiteral("Label5"), BL, B2, BM, B3, QStringLiteral("常設区"));

@@ -19,7 +19,7 @@ public:
     QWidget* Picture1 = nullptr;
     QLabel* Label7 = nullptr;   // the title in the band
     QLabel* Label1 = nullptr;   // "地区名："
-    QLabel* Label2 = nullptr;   // "平成"
+    QLabel* Label2 = nullptr;   // the era of the year: "令和"
     QLineEdit* TbChik = nullptr;
     QLabel* Label3 = nullptr;   // "年度"
     QRadioButton* Op[2] = {};   // "調査前", "調査後"

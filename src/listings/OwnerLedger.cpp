@@ -1,5 +1,6 @@
 #include "listings/OwnerLedger.h"
 
+#include "app/Era.h"
 #include "app/Module1.h"
 #include "listings/LayoutParts.h"
 #include "parcels/ReportLaunch.h"
@@ -178,7 +179,9 @@ void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
     CompleteOwnerLedgerRows();
     BlankRepeatedOwnerLedgerCells();
     ui::setMousePointer(ui::Pointer::Default);
-    ShowReportPreview(CF土地所有者別調書::instance(), OwnerLedgerSource, owner);
+    // The consent's blank date opens with the era of the day of the print.
+    ShowReportPreview(CF土地所有者別調書::instance(), OwnerLedgerSource, owner,
+                      {{QStringLiteral("Label22"), EraName(DocumentDay())}});
 }
 
 // ---------------------------------------------------------------- area totals
@@ -359,8 +362,8 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
              QStringLiteral("以上の内容を確認しました。登記することについて同意します。"))
         .font(QStringLiteral("ＭＳ Ｐゴシック"), 9)
         .middle();
-    const std::pair<const char*, int> date[] = {{"平成", 8787}, {"年", 10205}, {"月", 11339}, {"日", 12472}, {"印", 14740}};
-    int k = 22;
+    const std::pair<const char*, int> date[] = {{"", 8787}, {"年", 10205}, {"月", 11339}, {"日", 12472}, {"印", 14740}};
+    int k = 22;  // Label22, the era, is set by the print
     for (const auto& [text, x] : date)
         gf.label(QStringLiteral("Label%1").arg(k++), x, 1400, 567, 283, QString::fromUtf8(text))
             .font(QStringLiteral("ＭＳ Ｐゴシック"), 9)

@@ -11,17 +11,10 @@ namespace listings {
 
 namespace {
 
-// The decimal digits of an area in two places at least ("5" prints as 50).
-QString areaDec2Sql(const QString& c) {
-    const QString digits = QStringLiteral("substr(%1, instr(%1, '.') + 1)").arg(c);
-    return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%2 || '00', 1, max(2, length(%2))) ELSE '' END")
-        .arg(c, digits);
-}
-
 // One row per pairing of a selected before parcel with an after parcel that
 // derives from it: the rows of a before parcel together, its after parcels in
 // their own order, in 字 order and numeric 地番 order; the second variant
-// grouped by reason of change first.
+// grouped by reason of change first. Areas split as the signs split them.
 QString registerQuery(bool byReason) {
     const QString table = byReason ? QStringLiteral("印刷用地籍簿2") : QStringLiteral("印刷用地籍簿");
     QString sql = QStringLiteral(
@@ -30,8 +23,8 @@ QString registerQuery(bool byReason) {
                       " SELECT kb.小字名, p.地番, jb.地目名, %3, %4, ob.住所, ob.名前, ka.小字名, a.地番, ja.地目名,"
                       " %5, %6, oa.住所, oa.名前, a.原因, a.地図番号%7")
                       .arg(table, byReason ? QStringLiteral(", 変更理由") : QString(),
-                           AreaIntSql(QStringLiteral("p.地積")), areaDec2Sql(QStringLiteral("p.地積")),
-                           AreaIntSql(QStringLiteral("a.地積")), areaDec2Sql(QStringLiteral("a.地積")),
+                           QStringLiteral("AreaInt(p.地積)"), QStringLiteral("AreaDec(p.地積)"),
+                           QStringLiteral("AreaInt(a.地積)"), QStringLiteral("AreaDec(a.地積)"),
                            byReason ? QStringLiteral(", IFNULL(rm.変更理由, '')") : QString());
     sql += QStringLiteral(
         " FROM 筆属性調査前 AS p INNER JOIN 筆属性調査後 AS a ON a.CODE = p.CODE"

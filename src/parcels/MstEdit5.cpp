@@ -223,6 +223,8 @@ MstEdit5::MstEdit5() {
     {
         QPalette p = PicCh->palette();
         p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        // The caption of the check box stays readable while the box is locked.
+        p.setColor(QPalette::Disabled, QPalette::WindowText, ui::disabledText());
         PicCh->setPalette(p);
     }
     PicCh->setGeometry(ui::tw(1635), ui::tw(2250), ui::tw(2070), ui::tw(420));
@@ -914,17 +916,17 @@ void MstEdit5::ChMNo_Click() {
     CmdPre->setEnabled(SavedBeforePane.pre);
     CmdNext->setEnabled(SavedBeforePane.next);
     CmdMKyoU->setEnabled(SavedBeforePane.mKyoU);
-    // New parcels stored meanwhile left the after record set on the last of
-    // them: it goes back to the after parcel of the before parcel shown, so
-    // that "更新" and the count work on that parcel again. The pane keeps
-    // what it shows.
-    if (AfterParcels.isOpen() && !BeforeParcels.eof() && !BeforeParcels.bof() &&
-        AfterParcelsOf != BeforeParcels.value(QStringLiteral("CODE"))) {
+    // The after pane still holds the new parcels' values, and new parcels
+    // stored meanwhile left the after record set on the last of them: both go
+    // back to the after parcel of the before parcel shown, so that the next
+    // "更新" writes only what the user types for that parcel.
+    if (AfterParcels.isOpen() && !BeforeParcels.eof() && !BeforeParcels.bof()) {
         guarded([&] {
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic,
                               {BeforeParcels.value(QStringLiteral("CODE"))});
             AfterParcelsOf = BeforeParcels.value(QStringLiteral("CODE"));
             moveAfterTo(AfterPosition);
+            ShowAfterParcel();
             setAfterArrows();
         });
     }

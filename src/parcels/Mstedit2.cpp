@@ -123,7 +123,7 @@ void Mstedit2::OpenL(const QString& ZnGo) {
     } catch (const db::DbError&) {
     }
     DBGrid->setConnection(&MainConnection);
-    WorkingCopyReady = RefreshWorkingCopy();
+    WorkingCopyReady = RestoreLeftoverWorkingCopy() || RefreshWorkingCopy();
     if (!WorkingCopyReady) {
         Kana->IsOpening = false;
         ui::setMousePointer(ui::Pointer::Default);
@@ -158,10 +158,25 @@ bool Mstedit2::RefreshWorkingCopy() {
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("調査前の筆属性を読み込めませんでした。\n%1").arg(e.description), ui::Critical, kCaption);
+        ui::MsgBox(QStringLiteral("調査前の筆属性を読み込めませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical,
+                   kCaption);
         return false;
     }
     return true;
+}
+
+bool Mstedit2::RestoreLeftoverWorkingCopy() {
+    try {
+        if (MainConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM 筆属性Tmp前")).toLongLong() == 0) return false;
+    } catch (const db::DbError&) {
+        return false;   // the rebuild reports what is wrong
+    }
+    ui::setMousePointer(ui::Pointer::Default);
+    const int answer = ui::MsgBox(QStringLiteral("前回の入力内容が保存されていません。\n復元しますか？"),
+                                  ui::Question | ui::YesNo, kCaption);
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    // Kept as it stands: the edits show, and this closing writes them back.
+    return answer == ui::Yes;
 }
 
 void Mstedit2::RestoreArea() {
@@ -195,10 +210,13 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsAdding = true;
     try {
+        // A value still being typed belongs to the row before anything else;
+        // one the grid refuses is dropped with the row's edit.
+        if (gridShowsParcels() && !DBGrid->commitEdit()) DBGrid->cancelRowEdit();
         if (gridShowsParcels() && ParcelGridSource.editMode() != db::EditMode::None) {
             // A row whose 地番 was blanked keeps what it had: saved blank it
             // would drop the parcel at the write-back.
-            if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty() || !DBGrid->saveRow())
+            if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty() || !SavePendingRowForClosing())
                 DBGrid->cancelRowEdit();
         }
     } catch (const db::DbError&) {
@@ -216,6 +234,17 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
     ui::setMousePointer(ui::Pointer::Default);
 }
 
+bool Mstedit2::SavePendingRowForClosing() {
+    for (;;) {
+        IsClosingSave = true;
+        ClosingSaveError = 0;
+        const bool saved = DBGrid->saveRow();
+        IsClosingSave = false;
+        if (saved) return true;
+        if (!db::isBusyError(ClosingSaveError) || !AskRetryBusy()) return false;
+    }
+}
+
 void Mstedit2::SaveSettingsRow() {
     if (!SettingsRow.isOpen() || SettingsRow.eof()) return;
     try {
@@ -226,7 +255,7 @@ void Mstedit2::SaveSettingsRow() {
                 SettingsRow.setValue(QString::fromUtf8(kSettingsColumns[i]), isNull(code) ? QVariant(-1) : code);
             }
             SettingsRow.update();
-        });
+        }, BusyRetry::No);   // a settings row that cannot be saved is dropped
     } catch (const db::DbError&) {
         SettingsRow.cancelUpdate();
         RollbackIfInTrans();
@@ -235,20 +264,25 @@ void Mstedit2::SaveSettingsRow() {
 
 void Mstedit2::WriteBackWorkingCopy() {
     try {
-        GuardedTransaction([] {
-            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE 地番 Is Null"));
-            // Placeholder parcels the after-survey window added while this
-            // window was open are not in the working copy: they stay.
-            MainConnection.execute(QStringLiteral(
-                "DELETE FROM 筆属性調査前 WHERE IFNULL(地番,'')<>'*' OR CODE IN (SELECT CODE FROM 筆属性Tmp前)"));
-            MainConnection.execute(parcels::変更筆属性登録前());
-            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+        // Statements only: run again as a whole when the user retries.
+        RetryWhileBusy([] {
+            GuardedTransaction([] {
+                MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE 地番 Is Null"));
+                // Placeholder parcels the after-survey window added while this
+                // window was open are not in the working copy: they stay.
+                MainConnection.execute(QStringLiteral(
+                    "DELETE FROM 筆属性調査前 WHERE IFNULL(地番,'')<>'*' OR CODE IN (SELECT CODE FROM 筆属性Tmp前)"));
+                MainConnection.execute(parcels::変更筆属性登録前());
+                MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+            }, BusyRetry::No);
         });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("調査前の筆属性を保存できませんでした。\n筆属性は開いたときの内容のままです。\n%1")
-                       .arg(e.description),
+        // The working copy keeps the session's input: the next opening offers it.
+        ui::MsgBox(QStringLiteral("調査前の筆属性を保存できませんでした。\n"
+                                  "入力内容は保存されずに残っています。次に開いたときに復元できます。\n\n%1")
+                       .arg(db::errorText(e)),
                    ui::Critical, kCaption);
     }
 }
@@ -312,7 +346,7 @@ void Mstedit2::CbO_Click() {
                                              "AND 大字=? AND 地番<>'*' ORDER BY CODE"),
                               db::LockType::Optimistic, chosenCodes(4));
     } catch (const db::DbError& e) {
-        ui::MsgBox(e.description, ui::Critical, kCaption);
+        ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
         return;
     }
     IsRebinding = true;
@@ -429,7 +463,14 @@ void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
     cancel = true;
 }
 
-void Mstedit2::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
+void Mstedit2::DBGrid_Error(int dataError, int& response) {
+    if (IsClosingSave && db::isBusyError(dataError)) {
+        ClosingSaveError = dataError;
+        response = 0;   // the closing asks whether to try again
+        return;
+    }
+    masters::gridErrorFilter(dataError, response);
+}
 
 void Mstedit2::requeryToLastRow() {
     IsRebinding = true;
@@ -464,21 +505,41 @@ void Mstedit2::DBGrid_BeforeDelete(bool& cancel) {
     if (ui::MsgBox(kDeleteQuestion, ui::Question | ui::YesNo, QStringLiteral("レコード削除")) != ui::Yes) return;
     DeleteConfirmed = 1;
     const QVariant code = DBGrid->columns(QStringLiteral("CODE")).value();
-    if (!isNull(code) && !DeleteDependants(code.toLongLong())) {
+    // The row goes here rather than in the grid, so the confirmation is
+    // spent on this deletion and no later row skips the 地番 check.
+    if (isNull(code)) {
+        try {
+            ParcelGridSource.deleteCurrent();
+            ParcelGridSource.moveNext();
+            if (ParcelGridSource.eof() && ParcelGridSource.recordCount() > 0) ParcelGridSource.moveLast();
+        } catch (const db::DbError& e) {
+            ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
+        }
+        DeleteConfirmed = 0;
+        DBGrid->syncFromRecordset();
+        return;
+    }
+    const int at = DBGrid->row();
+    if (!DeleteParcel(code.toLongLong())) {
         DeleteConfirmed = 0;
         return;
     }
-    // The row goes here rather than in the grid, so the confirmation is
-    // spent on this deletion and no later row skips the 地番 check.
+    // The row is gone from the table: its pending edit goes with it, and
+    // the grid stands on the row that followed it.
+    DBGrid->cancelRowEdit();
+    IsRebinding = true;
     try {
-        ParcelGridSource.deleteCurrent();
-        ParcelGridSource.moveNext();
-        if (ParcelGridSource.eof() && ParcelGridSource.recordCount() > 0) ParcelGridSource.moveLast();
+        ParcelGridSource.requery();
+        if (at < ParcelGridSource.recordCount())
+            ParcelGridSource.setAbsolutePosition(at + 1);
+        else if (ParcelGridSource.recordCount() > 0)
+            ParcelGridSource.moveLast();
     } catch (const db::DbError& e) {
-        ui::MsgBox(e.description, ui::Critical, kCaption);
+        ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
     }
-    DeleteConfirmed = 0;
     DBGrid->syncFromRecordset();
+    IsRebinding = false;
+    DeleteConfirmed = 0;
 }
 
 // ---------------------------------------------------------------- buttons
@@ -540,31 +601,31 @@ void Mstedit2::CmdAdd_Click() {
         LayOutParcelColumns();
     } catch (const db::DbError& e) {
         ParcelGridSource.cancelUpdate();
-        ui::MsgBox(e.description, ui::Critical, kCaption);
+        ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
     }
     IsAdding = false;
     // The user types the new row next: keys must not go to the buttons.
     DBGrid->focusFirstEditableCell();
 }
 
-bool Mstedit2::DeleteDependants(qint64 code) {
+bool Mstedit2::DeleteParcel(qint64 code) {
     try {
-        GuardedTransaction(
-            [code] { MainConnection.execute(QStringLiteral("DELETE * FROM 共有者調査前 WHERE CODE=?"), {code}); });
-        if (MainConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM その他権利調査前 WHERE CODE=?"), {code}).toInt() > 0)
-            GuardedTransaction(
-                [code] { MainConnection.execute(QStringLiteral("DELETE * FROM その他権利調査前 WHERE CODE =?"), {code}); });
-        const auto after = MainConnection.query(QStringLiteral("SELECT CODE2 FROM 筆属性調査後 WHERE CODE=?"), {code});
-        for (const auto& r : after) {
-            const QVariant code2 = r.value(0);
-            GuardedTransaction(
-                [&code2] { MainConnection.execute(QStringLiteral("DELETE * FROM 共有者調査後 WHERE CODE=?"), {code2}); });
-        }
-        GuardedTransaction(
-            [code] { MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性調査後 WHERE CODE=?"), {code}); });
+        GuardedTransaction([code] {
+            const QVariantList key{code};
+            MainConnection.execute(QStringLiteral("DELETE * FROM 共有者調査前 WHERE CODE=?"), key);
+            MainConnection.execute(QStringLiteral("DELETE * FROM その他権利調査前 WHERE CODE=?"), key);
+            MainConnection.execute(
+                QStringLiteral("DELETE * FROM 共有者調査後 WHERE CODE IN (SELECT CODE2 FROM 筆属性調査後 WHERE CODE=?)"), key);
+            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性調査後 WHERE CODE=?"), key);
+            // The parcel itself goes with what hung on it, from the stored
+            // table as from the working copy, so no interrupted session can
+            // bring it back with "有り" marks and nothing behind them.
+            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性調査前 WHERE CODE=?"), key);
+            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE CODE=?"), key);
+        });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
-        ui::MsgBox(QStringLiteral("地番データを削除できませんでした。もう一度削除して下さい。\n%1").arg(e.description),
+        ui::MsgBox(QStringLiteral("地番データを削除できませんでした。もう一度削除して下さい。\n\n%1").arg(db::errorText(e)),
                    ui::Critical, kCaption);
         return false;
     }
@@ -572,12 +633,8 @@ bool Mstedit2::DeleteDependants(qint64 code) {
 }
 
 void Mstedit2::ParcelCascadeDelete(qint64 code) {
-    if (!DeleteDependants(code)) return;
-    try {
-        ParcelGridSource.deleteCurrent();
-    } catch (const db::DbError& e) {
-        ui::MsgBox(e.description, ui::Critical, kCaption);
-    }
+    if (!DeleteParcel(code)) return;
+    DBGrid->cancelRowEdit();
     IsRebinding = true;
     DBGrid->requery();
     IsRebinding = false;

@@ -70,6 +70,10 @@ public:
     bool IsAdding = false;
     bool IsRebinding = false;
     int DeleteConfirmed = 0;
+    // Set while the closing saves the pending row: a busy database is asked
+    // about there rather than reported by the grid.
+    bool IsClosingSave = false;
+    int ClosingSaveError = 0;
     // The working copy was filled at this opening: only then may the
     // closing write it back.
     bool WorkingCopyReady = false;
@@ -81,6 +85,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel) override;
+    // The close box, Alt+F4 and the window manager close as "終了" does.
+    void closeRequested() override { CmdEnd_Click(); }
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -92,12 +98,21 @@ private:
     void cascadeFrom(int index);
     QVariantList chosenCodes(int levels) const;
     bool RefreshWorkingCopy();
+    // The working copy still holds rows at the opening: an earlier session
+    // ended without its write-back (the program was killed, the machine
+    // lost power, or the write-back failed). True when the user keeps them.
+    bool RestoreLeftoverWorkingCopy();
+    // Saves the grid's pending row at the closing, asking to try again
+    // while another program holds the database. False when it was dropped.
+    bool SavePendingRowForClosing();
     void WriteBackWorkingCopy();
     void SaveSettingsRow();
-    // The dependants of one parcel (co-owners, other rights, after-survey
-    // parcels and their co-owners), each step committed on its own. False
-    // when a step failed; the user has been told.
-    bool DeleteDependants(qint64 code);
+    // Deletes one parcel with everything that hangs on it (co-owners, other
+    // rights, after-survey parcels and their co-owners), its stored row and
+    // its working-copy row, all in one transaction: a crash or a failure
+    // leaves either the whole parcel or nothing of it. False when it
+    // failed; the user has been told.
+    bool DeleteParcel(qint64 code);
     void ParcelCascadeDelete(qint64 code);
     qint64 NextParcelCode();
     bool gridShowsParcels() const;

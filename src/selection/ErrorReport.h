@@ -16,8 +16,11 @@ namespace selection {
 // the place (a window's caption) on the fifth; OK only, title "エラー発生".
 void ShowErrorReport(int number, const QString& place);
 
-// The text of the box.
-QString errorReportText(int number, const QString& place);
+// The text of the box. For a database failure the cause in words comes on
+// a line of its own before the number, and the engine's text after the
+// number.
+QString errorReportText(int number, const QString& place, const QString& cause = QString(),
+                        const QString& engineText = QString());
 
 // The number reported for a caught failure: a database error's own number,
 // else 0.

@@ -1,5 +1,6 @@
 #include "witness/AreaLettersWindow.h"
 
+#include "app/Era.h"
 #include "app/Guards.h"
 #include "app/Module1.h"
 #include "parcels/ReportLaunch.h"
@@ -102,20 +103,11 @@ void CE地域単位現地立会依頼書::loadSteps() {
     requireRows(CbT->count(), QStringLiteral("都道府県"));
     witness::OpenSettingsRow(SettingsRow);
     SettingsRow.moveFirst();
-    // Each level: nothing remembered chooses the first item (a failure when
-    // the list is empty); a code no longer listed chooses nothing.
-    const char* columns[3] = {"A", "B", "C"};
-    selection::AreaCombo* combos[3] = {CbT, CbS, CbC};
-    for (int i = 0; i < 3; ++i) {
-        const QVariant v = SettingsRow.value(QString::fromLatin1(columns[i]));
-        if (witness::meansNone(v)) {
-            requireRows(combos[i]->count(), QStringLiteral("選択できる地域"));
-            combos[i]->SetListIndex(0);
-        } else {
-            const int at = combos[i]->IndexOfCode(v.toLongLong());
-            if (at >= 0) combos[i]->SetListIndex(at);
-        }
-    }
+    // Nothing remembered chooses the first item; a code no longer listed
+    // leaves its level and those below unchosen, quietly, as in the listing
+    // windows: the user chooses the area again.
+    RestoreArea(SettingsRow.value(QStringLiteral("A")), SettingsRow.value(QStringLiteral("B")),
+                SettingsRow.value(QStringLiteral("C")));
     witness::OpenLetterInputs(LetterRow);
     showStoredInputs();
     witness::FillPhraseList(*CbTeiKei);
@@ -168,10 +160,12 @@ void CE地域単位現地立会依頼書::CmdPri_Click() {
 
 void CE地域単位現地立会依頼書::printSteps() {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    const witness::CoOwnerIndex coOwners;
     const selection::ChosenArea area = chosenArea();
     bool added = false;
-    // The list is emptied and refilled in one transaction.
+    ReportTexts texts;
+    // One transaction from emptying the list to storing the inputs: a print
+    // that fails is rolled back and leaves the list of the print before.
+    const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
         db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
@@ -189,14 +183,9 @@ void CE地域単位現地立会依頼書::printSteps() {
                 added = true;
             }
         }
-    });
-    if (!added) {
-        ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, windowTitle());
-        return;
-    }
+        work.close();
+        if (!added) return;  // the emptied list is kept
 
-    GuardedTransaction([this] {
         LetterRow.moveFirst();
         LetterRow.setValue(QStringLiteral("依頼人"), TbIr->text());
         LetterRow.setValue(QStringLiteral("実施主体"), TbSyutai->text());
@@ -204,11 +193,15 @@ void CE地域単位現地立会依頼書::printSteps() {
         LetterRow.setValue(QStringLiteral("定形文番号"),
                            CbTeiKei->ListIndex() < 0 ? QVariant(-1) : CbTeiKei->selectedData());
         LetterRow.update();
+        witness::WriteArea(SettingsRow, area.T, area.S, area.C);
+        texts = witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
+                                     {TbIr->text(), TbSyutai->text(), TbKikan->text()}, DocumentDay());
     });
-    witness::SaveArea(SettingsRow, area.T, area.S, area.C);
-    const ReportTexts texts =
-        witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
-                             {TbIr->text(), TbSyutai->text(), TbKikan->text()}, QDate::currentDate());
+    if (!added) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, windowTitle());
+        return;
+    }
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF地域単位現地立会依頼書::instance(), SortedWorkTable, this, texts);
 }

@@ -1,5 +1,6 @@
 #include "witness/LetterData.h"
 
+#include "app/Era.h"
 #include "app/Module1.h"
 #include "selection/AreaCombo.h"
 
@@ -31,15 +32,14 @@ void OpenSettingsRow(db::Recordset& row) {
     row.requery();
 }
 
-void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C) {
-    GuardedTransaction([&] {
-        row.moveFirst();
-        row.setValue(QStringLiteral("A"), A);
-        row.setValue(QStringLiteral("B"), B);
-        row.setValue(QStringLiteral("C"), C);
-        row.update();
-    });
+void WriteArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C) {
+    row.moveFirst();
+    row.setValue(QStringLiteral("A"), A);
+    row.setValue(QStringLiteral("B"), B);
+    row.setValue(QStringLiteral("C"), C);
+    row.update();
 }
+
 
 void RestoreCombo(selection::AreaCombo* combo, const QVariant& code) {
     if (meansNone(code)) {
@@ -103,6 +103,7 @@ ReportTexts LetterTexts(const QVariant& ano, const LetterInputs& in, const QDate
         throw db::DbError(db::ErrNoCurrentRow, QStringLiteral("使用定形文が登録されていません"));
     auto col = [&](const char* name) { return textOf(set.value(QString::fromUtf8(name))); };
     return {{QStringLiteral("HIDUKE"), EraDate(today)},
+            {QStringLiteral("Label11"), BlankDateCell(today)},
             {QStringLiteral("IRAI"), in.requester},
             {QStringLiteral("AISATU"), col("定形文")},
             {QStringLiteral("A1"), col("1A")},

@@ -46,9 +46,9 @@ private:
 // The delivered database holds it; should it be missing it is added with
 // nothing remembered, so the window can save its area.
 void OpenSettingsRow(db::Recordset& row);
-// Writes A, B, C (each a code, or -1 for a level without a choice) in one
-// transaction.
-void SaveArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
+// Writes A, B, C (each a code, or -1 for a level without a choice) inside
+// the caller's transaction.
+void WriteArea(db::Recordset& row, const QVariant& A, const QVariant& B, const QVariant& C);
 
 // Chooses a remembered code in an area combo: nothing remembered chooses
 // the first item, a code no longer listed leaves the combo unchosen.
@@ -74,9 +74,9 @@ struct OwnerPage {
     QVariant landCode;    // 土地CODE
 };
 // Adds the owner's row, then (when the parcel has co-owners) writes the
-// co-owner remark into it and adds the co-owners' rows. Opens no
-// transaction: a print runs its whole fill in one, so that a failure leaves
-// the list as it was. `parcel` is the parcel's 筆属性調査前.CODE.
+// co-owner remark into it and adds the co-owners' rows, inside the print's
+// own transaction, so that a print that fails leaves no page of its own.
+// `parcel` is the parcel's 筆属性調査前.CODE.
 void AddLetterPages(db::Recordset& work, const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner);
 
 // The texts that are the same on every page of a letter print.

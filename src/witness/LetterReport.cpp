@@ -1,5 +1,7 @@
 #include "witness/LetterReport.h"
 
+#include "app/Era.h"
+
 using report::HAlign;
 using report::Section;
 
@@ -62,7 +64,7 @@ void buildLetter(report::Layout& L) {
             .middle();
     // Eleven full-width characters at 10 pt are wider than the cell, so
     // the two handwriting lines are a little smaller.
-    d.label(QStringLiteral("Label11"), X[0], Mid + 20, X[1] - X[0], 250, QStringLiteral("平成　　年　　月　　日"))
+    d.label(QStringLiteral("Label11"), X[0], Mid + 20, X[1] - X[0], 250, BlankDateCell(DocumentDay()))
         .size(8.5);
     d.label(QStringLiteral("Label12"), X[0], Mid + 285, X[1] - X[0], 250, QStringLiteral("   　　　時　　分～"))
         .size(8.5);
@@ -104,28 +106,4 @@ CF地域単位現地立会依頼書& CF地域単位現地立会依頼書::instan
     return *layout;
 }
 
-QString EraDate(const QDate& date) {
-    struct Era {
-        int y, m, d;
-        const char* name;
-    };
-    // Newest first; each era starts on its first day.
-    static const Era eras[] = {{2019, 5, 1, "令和"},
-                               {1989, 1, 8, "平成"},
-                               {1926, 12, 25, "昭和"},
-                               {1912, 7, 30, "大正"},
-                               {1868, 9, 8, "明治"}};
-    QString era;
-    int year = date.year();
-    for (const Era& e : eras) {
-        if (date >= QDate(e.y, e.m, e.d)) {
-            era = QString::fromUtf8(e.name);
-            year = date.year() - e.y + 1;
-            break;
-        }
-    }
-    return era + QStringLiteral("%1年%2月%3日")
-                     .arg(year, 2, 10, QLatin1Char('0'))
-                     .arg(date.month(), 2, 10, QLatin1Char('0'))
-                     .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
+QString BlankDateCell(const QDate& day) { return EraName(day) + QStringLiteral("　　年　　月　　日"); }

@@ -26,6 +26,6 @@ public:
     static CF地域単位現地立会依頼書& instance();
 };
 
-// A date as the letters print it: era name, two-digit year of the era, then
-// two-digit month and day ("令和07年04月01日").
-QString EraDate(const QDate& date);
+// The date of the ruled table's handwriting line: the era of the day the
+// letter is made, then blanks for year, month and day (set at every print).
+QString BlankDateCell(const QDate& day);

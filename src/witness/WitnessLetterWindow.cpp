@@ -1,5 +1,6 @@
 #include "witness/WitnessLetterWindow.h"
 
+#include "app/Era.h"
 #include "app/Guards.h"
 #include "app/Module1.h"
 #include "app/PickList.h"
@@ -264,20 +265,20 @@ void CE現地立会依頼書::CmdHi_Click() {
     一覧表示用フォーム2::instance().OpenL(SyoCD);
 }
 
-void CE現地立会依頼書::SaveInputs() {
-    GuardedTransaction([this] {
-        LetterRow.moveFirst();
-        LetterRow.setValue(QStringLiteral("人CD"), ownerChosen() ? OwnerCode : 0);
-        LetterRow.setValue(QStringLiteral("住所"), TbJusyo->text());
-        LetterRow.setValue(QStringLiteral("氏名"), TbNa->text());
-        LetterRow.setValue(QStringLiteral("依頼人"), TbIr->text());
-        LetterRow.setValue(QStringLiteral("実施主体"), TbSyutai->text());
-        LetterRow.setValue(QStringLiteral("実施機関"), TbKikan->text());
-        // No set chosen: a number no set has, which restores as no choice.
-        LetterRow.setValue(QStringLiteral("定形文番号"), chosenOrNone(CbTeiKei));
-        LetterRow.update();
-    });
-    witness::SaveArea(SettingsRow, chosenOrNone(CbT), chosenOrNone(CbS), chosenOrNone(CbC));
+void CE現地立会依頼書::SaveInputs() { GuardedTransaction([this] { WriteInputs(); }); }
+
+void CE現地立会依頼書::WriteInputs() {
+    LetterRow.moveFirst();
+    LetterRow.setValue(QStringLiteral("人CD"), ownerChosen() ? OwnerCode : 0);
+    LetterRow.setValue(QStringLiteral("住所"), TbJusyo->text());
+    LetterRow.setValue(QStringLiteral("氏名"), TbNa->text());
+    LetterRow.setValue(QStringLiteral("依頼人"), TbIr->text());
+    LetterRow.setValue(QStringLiteral("実施主体"), TbSyutai->text());
+    LetterRow.setValue(QStringLiteral("実施機関"), TbKikan->text());
+    // No set chosen: a number no set has, which restores as no choice.
+    LetterRow.setValue(QStringLiteral("定形文番号"), chosenOrNone(CbTeiKei));
+    LetterRow.update();
+    witness::WriteArea(SettingsRow, chosenOrNone(CbT), chosenOrNone(CbS), chosenOrNone(CbC));
 }
 
 void CE現地立会依頼書::CmdEnd_Click() {
@@ -300,19 +301,27 @@ void CE現地立会依頼書::printSteps() {
         return;
     }
     ui::setMousePointer(ui::Pointer::Hourglass);
-    const witness::CoOwnerIndex coOwners;
     bool ticked = false;
-    // The list is emptied and refilled in one transaction.
+    ReportTexts texts;
+    // One transaction from emptying the list to storing the inputs: a print
+    // that fails is rolled back and leaves the list of the print before.
+    const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
         db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
         for (int i = 0; i < LV->count(); ++i) {
             if (!LV->isChecked(i)) continue;
             const qint64 parcel = LV->text(i).toLongLong();
-            witness::AddLetterPages(work, coOwners, parcel,
-                                    {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
+            witness::AddLetterPages(
+                work, coOwners, parcel,
+                {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
             ticked = true;
         }
+        work.close();
+        if (!ticked) return;  // the emptied list is kept
+        WriteInputs();
+        texts = witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
+                                     {TbIr->text(), TbSyutai->text(), TbKikan->text()}, DocumentDay());
     });
     if (!ticked) {
         ui::setMousePointer(ui::Pointer::Default);
@@ -320,10 +329,6 @@ void CE現地立会依頼書::printSteps() {
         return;
     }
 
-    SaveInputs();
-    const ReportTexts texts =
-        witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
-                             {TbIr->text(), TbSyutai->text(), TbKikan->text()}, QDate::currentDate());
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF現地立会依頼書::instance(), QStringLiteral("現地立会地番List"), this, texts);
 }

@@ -73,8 +73,10 @@ public:
     // Lists the chosen owner's parcels of the chosen 町・村, unticked.
     void FillOwnerParcelList();
     // Writes the inputs into 現地立会依頼書 and the area into the settings
-    // row, one transaction each.
+    // row, in one transaction.
     void SaveInputs();
+    // The same writes inside the caller's transaction.
+    void WriteInputs();
 
 protected:
     void Form_Load() override;

@@ -1,6 +1,7 @@
 // The About box: version text, caption, the two actions and Esc.
 #include <QtTest>
 
+#include "app/Application.h"
 #include "app/frmAbout.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
@@ -36,6 +37,16 @@ private slots:
         QCOMPARE(f.lblVersion->text(), QString("ﾊﾞｰｼﾞｮﾝ 1.06"));
         QCOMPARE(f.Text1->text(), "URL：" + frmAbout::homePage());
         QVERIFY(f.Text1->isReadOnly());
+    }
+
+    // The box shows the program's door icon, in its title bar and beside the title.
+    void showsTheApplicationIcon() {
+        frmAbout& f = frmAbout::instance();
+        f.showModeless();
+        const QImage door = applicationIcon().pixmap(32, 32).toImage();
+        QVERIFY(!f.windowIcon().isNull());
+        QCOMPARE(f.windowIcon().pixmap(32, 32).toImage(), door);
+        QCOMPARE(f.picIcon->pixmap().toImage(), door);
     }
 
     // The maker's particulars stand beside their heading, not on it.

@@ -38,6 +38,14 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 初期設定").toInt(), settings);
     }
 
+    // Windows that set no icon of their own show the program's door.
+    void theDoorIsTheApplicationsWindowIcon() {
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().pixmap(32, 32).toImage(), applicationIcon().pixmap(32, 32).toImage());
+        QWidget plain;
+        QVERIFY(!plain.windowIcon().isNull());
+    }
+
     // The buttons of the input box and the file dialog of the preview.
     void standardDialogsSpeakJapanese() {
         const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -131,7 +131,7 @@ private slots:
             QCOMPARE(created.filter(QString::fromUtf8(name)).size(), 1);
         // All three in one transaction, opened right before the first.
         const int first = ran.indexOf(created.first());
-        QCOMPARE(ran.value(first - 1), QString("BEGIN"));
+        QVERIFY(ran.value(first - 1).startsWith("BEGIN"));
         QCOMPARE(ran.value(first + 3), QString("COMMIT"));
 
         // The chosen-parcel test of the prints now seeks instead of scanning.

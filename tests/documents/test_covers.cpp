@@ -3,12 +3,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/Era.h"
 #include "app/MainF.h"
 #include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
 #include "parcels/ReportLaunch.h"
+#include "support/EraDays.h"
 #include "support/Fixture.h"
 
 using report::Document;
@@ -48,6 +50,7 @@ private slots:
     void cleanup() {
         for (ui::Form* f : ui::Form::loadedForms()) f->unload();
         db.reset();
+        SetDocumentDay(QDate());
     }
 
     // First opening on an empty table: a row with every code -1, the first
@@ -210,6 +213,34 @@ private slots:
         QVERIFY(!InTrans && !MainConnection.inTransaction());
         reg.CmdEnd_Click();
         QVERIFY(!reg.isLoaded());
+    }
+
+    // The date rows of both covers, on screen and on paper, open with the era
+    // of the day of printing, on either side of an era change.
+    void datesFollowTheDay_data() { fixture::eraChangeDays(); }
+    void datesFollowTheDay() {
+        QFETCH(QDate, day);
+        QFETCH(QString, era);
+        QFETCH(QString, other);
+        SetDocumentDay(day);
+        for (documents::CoverWindow* w : {static_cast<documents::CoverWindow*>(&CE地籍調査票綴::instance()),
+                                          static_cast<documents::CoverWindow*>(&CE地籍簿表紙::instance())}) {
+            w->load();
+            int onScreen = 0;
+            for (const QLabel* l : w->findChildren<QLabel*>()) {
+                QVERIFY(l->text() != other);
+                onScreen += l->text() == era;
+            }
+            const Document* doc = print(*w);
+            QVERIFY(doc);
+            int onPaper = 0;
+            for (const report::Primitive& p : doc->primitives(0)) {
+                QVERIFY(p.text != other);
+                onPaper += p.text == era;
+            }
+            QVERIFY2(onScreen >= 3 && onPaper == onScreen, qPrintable(QString("%1 %2").arg(onScreen).arg(onPaper)));
+            w->CmdEnd_Click();
+        }
     }
 
     void unreadableTableOpensNothing() {

@@ -103,12 +103,22 @@ private slots:
         QCOMPARE(doc->text(1, "字1"), QString("下野 字 森下"));
     }
 
-    // A failing print shows the error box naming the window and rolls back.
-    void signFailureShowsTheErrorBox() {
+    // A parcel whose area is no number stops the print with a warning that
+    // names it; a database failure shows the error box naming the window;
+    // both roll back.
+    void signFailures() {
         MainConnection.execute("UPDATE 筆属性調査前 SET 地積 = '不明' WHERE 地番 = '1'");
         auto& w = CE一筆地調査標札::instance();
         openOnArea(w);
         w.ChO->click();
+        QVERIFY(!docfix::previewOf([&] { w.CmdPri_Click(); }));
+        QCOMPARE(ui::seam().msgLog.last().title, QString("一筆地調査標札印刷"));
+        QVERIFY(ui::seam().msgLog.last().text.contains("地番：1"));
+        QVERIFY(!InTrans);
+        QVERIFY(!MainConnection.inTransaction());
+
+        MainConnection.execute("UPDATE 筆属性調査前 SET 地積 = '1'");
+        MainConnection.execute("DROP TABLE 印刷用一筆地調査標札");
         QVERIFY(!docfix::previewOf([&] { w.CmdPri_Click(); }));
         QCOMPARE(ui::seam().msgLog.last().title, QString("エラー発生"));
         QVERIFY(ui::seam().msgLog.last().text.contains("一筆地調査標礼"));

@@ -2,11 +2,13 @@
 // variants, the share arithmetic and the printed pages.
 #include <QtTest>
 
+#include "app/Era.h"
 #include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/SurveySheetLayouts.h"
 #include "documents/SurveySheetPrint.h"
 #include "parcels/ReportLaunch.h"
+#include "support/EraDays.h"
 #include "support/Fixture.h"
 
 using namespace documents;
@@ -39,7 +41,10 @@ private slots:
     void init() {
         db = docfix::startWithArea();
     }
-    void cleanup() { db.reset(); }
+    void cleanup() {
+        db.reset();
+        SetDocumentDay(QDate());
+    }
 
     void remainingShare_data() {
         QTest::addColumn<QVariantList>("shares");  // numerator, denominator, ...
@@ -174,7 +179,8 @@ private slots:
 
         const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
         QVERIFY(doc);
-        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票"));
+        QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票（データ出力用）"));
+        QCOMPARE(doc->title, QString("地籍調査票（データ出力用）"));
         QCOMPARE(CF地籍調査票_出力::instance().dataControl.recordSource, QString("印刷用地籍調査票2"));
         QCOMPARE(doc->pageCount(), 2);
         for (int p = 0; p < 2; ++p) {
@@ -189,8 +195,11 @@ private slots:
         QCOMPARE(doc->text(0, "地目後"), QString("畑"));
         QCOMPARE(doc->text(0, "名前後"), QString(" 川口花子 "));
         QCOMPARE(doc->text(1, "所在地後"), QString("上野 字 宮前 5-3"));
-        QCOMPARE(LocationCount, 3L);
-        QCOMPARE(LookUpLocation("上野 字 宮前 6"), b);
+        QCOMPARE(LocationIndex.size(), 3);
+        QCOMPARE(LocationIndex.value(b), QString("上野 字 宮前 6"));
+        QCOMPARE(LookUpLocation(QString::number(b)), b);
+        QCOMPARE(LookUpLocation(QString("999")), 0);
+        QCOMPARE(LookUpLocation(QVariant()), 0);
         docfix::exportForLook(*doc, "survey_sheet_data");
 
         // A parcel without co-owners or rights prints the three empty.
@@ -221,17 +230,81 @@ private slots:
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 
-    // Equal location texts: both sheets show the parcel listed first.
-    void equalLocationsShowTheFirstParcel() {
+    // Two parcels with one 地番 in one 小字 (an entry mistake): each gives one
+    // sheet in every variant, and each data-output sheet shows its own
+    // parcel's co-owners, share and rights, though the locations read alike.
+    void duplicateLotGivesOneSheetPerParcel() {
         const qint64 a = docfix::addParcel("5", "1", 7);
-        const qint64 b = docfix::addParcel("5", "1", 8);
+        const qint64 b = docfix::addParcel("5", "2", 8);
         docfix::addAfter(a, "5", "10");
         docfix::addAfter(b, "5", "20");
         docfix::addRights(a, "甲");
         docfix::addRights(b, "乙");
+        docfix::addCoOwner(b, 20, "佐藤一郎", 1, 4);
+
+        for (SheetVariant v : {SheetVariant::OnSite, SheetVariant::OwnersWish}) {
+            const Document* doc = print(v, {Miyamae});
+            QVERIFY(doc);
+            QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷選択List").toInt(), 2);
+            QCOMPARE(column("SELECT 地積前 || '|' || その他の権利 FROM 印刷用地籍調査票 ORDER BY 地積前"),
+                     QStringList({"1|甲", "2|乙"}));
+            QCOMPARE(doc->pageCount(), 2);
+        }
+
         const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
         QVERIFY(doc);
-        for (int p = 0; p < doc->pageCount(); ++p) QCOMPARE(doc->text(p, "Field13"), QString("甲"));
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷用地籍調査票2").toInt(), 2);
+        QCOMPARE(doc->pageCount(), 2);
+        QStringList sheets;
+        for (int p = 0; p < doc->pageCount(); ++p)
+            sheets << doc->text(p, "地積前") + "|" + doc->text(p, "Field13") + "|" + doc->text(p, "LbKyoC") + "|" +
+                          doc->text(p, "Field15");
+        sheets.sort();
+        QCOMPARE(sheets, QStringList({"1|甲||", "2|乙|他1名|(3/4)"}));
+    }
+
+    // The fill of the selection list commits once, however many 小字.
+    void selectionListCommitsOncePerPrint() {
+        docfix::addParcel("1");
+        docfix::addParcel("2", "1", 7, 4, 7);
+        docfix::addParcel("3", "1", 7, 6, 1);
+        int commits = 0;
+        MainConnection.traceHook = [&](const QString& sql) { commits += sql.trimmed().startsWith("COMMIT", Qt::CaseInsensitive); };
+        FillPrintSelectionList(Area, {Miyamae, Kawabata, Morishita});
+        MainConnection.traceHook = nullptr;
+        QCOMPARE(commits, 1);
+        QCOMPARE(column("SELECT 地番 FROM 印刷選択List"), QStringList({"1", "2", "3"}));
+    }
+
+    // The data-output sheet's caption of the register entries stays on one
+    // line in its cell; the sheets' blank dates open with the era of the day
+    // of printing, on either side of an era change.
+    void captionFitsAndDatesFollowTheDay_data() { fixture::eraChangeDays(); }
+    void captionFitsAndDatesFollowTheDay() {
+        QFETCH(QDate, day);
+        QFETCH(QString, era);
+        SetDocumentDay(day);
+        const qint64 a = docfix::addParcel("5");
+        docfix::addAfter(a, "5", "10");
+        for (SheetVariant v : {SheetVariant::OnSite, SheetVariant::OwnersWish}) {
+            const Document* doc = print(v, {Miyamae});
+            QVERIFY(doc);
+            QStringList dates;
+            for (const report::Primitive& p : doc->primitives(0))
+                if (p.text.endsWith("　　　年　　　月　　　日")) dates << p.text;
+            QCOMPARE(dates, QStringList({era + "　　　年　　　月　　　日", era + "　　　年　　　月　　　日"}));
+        }
+        const Document* doc = print(SheetVariant::DataOutput, {Miyamae});
+        QVERIFY(doc);
+        bool seen = false;
+        for (const report::Primitive& p : doc->primitives(0)) {
+            if (p.text != "地籍簿への記載事項") continue;
+            seen = true;
+            QCOMPARE(p.lines.size(), 1);
+            QVERIFY(!p.clipped);
+        }
+        QVERIFY(seen);
+        if (day == QDate(2019, 5, 1)) docfix::exportForLook(*doc, "survey_sheet_data_caption");
     }
 };
 

@@ -33,27 +33,34 @@ private slots:
     void cleanup() { db.reset(); }
 
     void areaSplit_data() {
-        QTest::addColumn<QString>("area");
+        QTest::addColumn<QVariant>("area");
         QTest::addColumn<QString>("integer");
         QTest::addColumn<QString>("decimals");
-        QTest::newRow("two decimals") << "123.45" << "123" << "45";
-        QTest::newRow("no point") << "123" << "123" << " ";
-        QTest::newRow("one decimal") << "123.5" << "123" << "50";
-        QTest::newRow("full-width") << "１２３．４５" << "123" << "45";
-        QTest::newRow("point and nothing after") << "123." << "123" << "00";
-        QTest::newRow("fraction rounding up") << "7.996" << "7" << "00";
+        QTest::newRow("two decimals") << QVariant("123.45") << "123" << "45";
+        QTest::newRow("no point") << QVariant("123") << "123" << " ";
+        QTest::newRow("one decimal") << QVariant("123.5") << "123" << "50";
+        QTest::newRow("full-width") << QVariant("１２３．４５") << "123" << "45";
+        QTest::newRow("full-width one decimal") << QVariant("１２．５") << "12" << "50";
+        QTest::newRow("point and nothing after") << QVariant("123.") << "123" << "00";
+        QTest::newRow("three decimals round half up") << QVariant("7.456") << "7" << "46";
+        QTest::newRow("half up from the written digits") << QVariant("0.125") << "0" << "13";
+        QTest::newRow("rounding up carries") << QVariant("12.999") << "13" << "00";
+        QTest::newRow("carries at .995") << QVariant("7.995") << "8" << "00";
+        QTest::newRow("blanks around") << QVariant(" 50.1 ") << "50" << "10";
+        QTest::newRow("stored as a number") << QVariant(42.5) << "42" << "50";
     }
     void areaSplit() {
-        QFETCH(QString, area);
+        QFETCH(QVariant, area);
         QFETCH(QString, integer);
         QFETCH(QString, decimals);
-        const AreaParts p = AreaIntDecSplit(area);
-        QCOMPARE(p.integer, integer);
-        QCOMPARE(p.decimals, decimals);
+        const std::optional<db::AreaParts> p = db::AreaIntDecSplit(area);
+        QVERIFY(p);
+        QCOMPARE(p->integer, integer);
+        QCOMPARE(p->decimals, decimals);
     }
-    void areaThatIsNoNumberFails() {
-        QVERIFY_THROWS_EXCEPTION(db::DbError, AreaIntDecSplit(QString("不明")));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, AreaIntDecSplit(QVariant()));
+    void areaThatIsNoNumberGivesNothing() {
+        for (const QVariant& v : {QVariant(QString("不明")), QVariant(), QVariant(QString("")), QVariant(QString("12a"))})
+            QVERIFY2(!db::AreaIntDecSplit(v), qPrintable(v.toString()));
     }
 
     // Three parcels of one 小字: two pages, the second's right sign empty; the
@@ -99,15 +106,46 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷用一筆地調査標札").toInt(), 0);
     }
 
-    // An area that is no number stops the fill inside its 小字's transaction;
-    // the caller's error step rolls that back, and the 小字 before it stays.
-    void badAreaLeavesTheOpenTransactionToTheCaller() {
+    // An area that is no number stops the print with a warning that names
+    // the parcel; the whole print is rolled back, so the signs of the print
+    // before stay as they were and no preview follows.
+    void badAreaNamesTheParcelAndLeavesTheSignsBefore_data() {
+        QTest::addColumn<QVariant>("area");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("not a number") << QVariant("x") << "「x」";
+        QTest::newRow("empty") << QVariant() << "「」";
+    }
+    void badAreaNamesTheParcelAndLeavesTheSignsBefore() {
+        QFETCH(QVariant, area);
+        QFETCH(QString, shown);
         docfix::addParcel("1", "10", 7, 6, 1);
-        docfix::addParcel("2", "x");
-        QVERIFY_THROWS_EXCEPTION(db::DbError, FillSurveySignTable(Area, {Morishita, Miyamae}));
-        QVERIFY(InTrans);
-        RollbackIfInTrans();
+        print({Morishita});
+        MainConnection.execute("INSERT INTO 筆属性調査前 (都道府県, 市・郡, 町・村, 大字, 小字, 地番, 地積, 所有者) "
+                               "VALUES (1, 2, 3, 4, 5, '2-3', ?, 7)",
+                               {area});
+        const int previews = ui::seam().previewLog.size();
+        PrintSurveySigns(Area, {Morishita, Miyamae}, &owner);
+        QCOMPARE(ui::seam().previewLog.size(), previews);
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        const auto& m = ui::seam().msgLog[0];
+        QCOMPARE(m.title, QString("一筆地調査標札印刷"));
+        QCOMPARE(m.icon(), int(ui::Exclamation));
+        QVERIFY2(m.text.contains("小字：上野 字 宮前　地番：2-3　地積：" + shown), qPrintable(m.text));
+        QVERIFY(!InTrans && !MainConnection.inTransaction());
         QCOMPARE(MainConnection.scalar("SELECT group_concat(地番1) FROM 印刷用一筆地調査標札").toString(), QString("1"));
+    }
+
+    // The fill commits once for the whole print, however many 小字.
+    void oneCommitPerPrint() {
+        docfix::addParcel("1", "10", 7, 6, 1);
+        docfix::addParcel("2", "10");
+        docfix::addParcel("3", "10", 7, 4, 7);
+        int commits = 0;
+        MainConnection.traceHook = [&](const QString& sql) { commits += sql.trimmed().startsWith("COMMIT", Qt::CaseInsensitive); };
+        const Document& doc = print({Morishita, Miyamae, Kawabata});
+        MainConnection.traceHook = nullptr;
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(commits, 1);
     }
 };
 

@@ -2,8 +2,10 @@
 // texts of the printed book.
 #include <QtTest>
 
+#include "app/Era.h"
 #include "listings/ListingData.h"
 #include "listings/OwnerAddressWindow.h"
+#include "support/EraDays.h"
 #include "support/Fixture.h"
 
 using namespace data;
@@ -24,6 +26,23 @@ private slots:
     void cleanup() {
         if (w->isLoaded()) w->CmdEnd_Click();
         db.reset();
+        SetDocumentDay(QDate());
+    }
+
+    // The district's year counts in the era of the day the book is made, on
+    // the window and on paper, on either side of an era change.
+    void eraFollowsTheDay_data() { fixture::eraChangeDays(); }
+    void eraFollowsTheDay() {
+        QFETCH(QDate, day);
+        QFETCH(QString, era);
+        SetDocumentDay(day);
+        w->CmdEnd_Click();
+        w->load();
+        QCOMPARE(w->Label2->text(), era);
+        owner(1, "山田太郎", "ﾔﾏﾀﾞ", "東町1番地");
+        before({Miyamae, "1", 1});
+        w->CmdPri_Click();
+        QCOMPARE(lastDocument().text(0, "Label3"), era);
     }
 
     void opensEmptyWithBeforeChosen() {

@@ -2,8 +2,10 @@
 // step, and the owner groups with their counts and totals on the pages.
 #include <QtTest>
 
+#include "app/Era.h"
 #include "listings/ListingData.h"
 #include "listings/OwnerLedger.h"
+#include "support/EraDays.h"
 #include "support/Fixture.h"
 
 using namespace data;
@@ -23,7 +25,25 @@ private slots:
         owner(1, "山田太郎", "ﾔﾏﾀﾞ", "東町1番地");
         owner(2, "佐藤花子", "ｻﾄｳ", "東町2番地");
     }
-    void cleanup() { db.reset(); }
+    void cleanup() {
+        db.reset();
+        SetDocumentDay(QDate());
+    }
+
+    // The consent's blank date opens with the era of the day of printing, on
+    // either side of an era change.
+    void consentDateFollowsTheDay_data() { fixture::eraChangeDays(); }
+    void consentDateFollowsTheDay() {
+        QFETCH(QDate, day);
+        QFETCH(QString, era);
+        SetDocumentDay(day);
+        before({Miyamae, "1", 1});
+        print();
+        const report::Document& doc = lastDocument();
+        QStringList line;
+        for (int i = 22; i <= 25; ++i) line << doc.text(0, QStringLiteral("Label%1").arg(i));
+        QCOMPARE(line, QStringList({era, "年", "月", "日"}));
+    }
 
     // Before cells, after cells, remark and owner of each kind of parcel.
     void fillsEachParcelBesideItsAfterParcel() {

@@ -40,16 +40,16 @@ private slots:
 
         QCOMPARE(work("小字前, 地番前, 地目前, 地積前i, 地積前s, 住所前, 名前前, 原因"),
                  QStringList({
-                     "宮前|2|田|50||東町2番地|佐藤花子|<null>",
+                     "宮前|2|田|50| |東町2番地|佐藤花子|<null>",
                      "宮前|10|田|300|50|東町1番地|山田太郎|分筆 R1",
                      "|||||||",
                      "|||||||分筆 R2",
                  }));
         QCOMPARE(work("小字後, 地番後, 地目後, 地積後i, 地積後s, 住所後, 名前後, 地図番号"),
                  QStringList({
-                     "宮前|2|田|50||東町2番地|佐藤花子|A-3",
+                     "宮前|2|田|50| |東町2番地|佐藤花子|A-3",
                      "宮前|10-1|田|100|25|東町1番地|山田太郎|A-1",
-                     "宮前|10-2|田|100||東町2番地|佐藤花子|A-1",
+                     "宮前|10-2|田|100| |東町2番地|佐藤花子|A-1",
                      "宮前|10-3|田|100|25|東町2番地|佐藤花子|A-2",
                  }));
         const report::Document& doc = lastDocument();
@@ -59,6 +59,24 @@ private slots:
         QCOMPARE(doc.text(0, "Field17"), QString("1"));
         QCOMPARE(doc.text(0, "Field18"), QString("1"));
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
+
+    // Areas split as the signs split them: full-width digits read, two
+    // places rounded half up, a rounding to a whole carried; an area that is
+    // no number prints as stored.
+    void areasSplitAsTheSignsDo() {
+        const qint64 a = before({Miyamae, "1", 1, "１２．５"});
+        after(a, {Miyamae, "1", 1, "7.456"});
+        const qint64 b = before({Miyamae, "2", 1, "12.999"});
+        after(b, {Miyamae, "2", 1, "不明"});
+        const qint64 c = before({Miyamae, "3", 1, QVariant()});
+        after(c, {Miyamae, "3", 1, "0.5"});
+        print(0);
+        QCOMPARE(work("地積前i, 地積前s, 地積後i, 地積後s"),
+                 QStringList({"12|50|7|46", "13|00|不明|", "<null>||0|50"}));
+        const report::Document& doc = lastDocument();
+        QCOMPARE(doc.texts(0, "Field4"), QStringList({"12", "13", ""}));
+        QCOMPARE(doc.texts(0, "Field12"), QStringList({"46", "", "50"}));
     }
 
     // Merged parcels and placeholders: the absorbed rows keep their before

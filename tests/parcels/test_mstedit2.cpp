@@ -32,19 +32,9 @@ QVariantList settings() {
 
 }  // namespace
 
-class TestMstedit2 : public QObject {
+class TestMstedit2 : public QObject, beforefix::EditorGrid {
     Q_OBJECT
     std::unique_ptr<fixture::StartedDb> db;
-    Mstedit2* w = nullptr;
-    ui::DataGrid* grid() { return w->DBGrid; }
-    int col(const char* name) { return grid()->columnIndex(QString::fromUtf8(name)); }
-    void at(int row, const char* column) { grid()->setCurrentCell(row, col(column)); }
-    QString cell(int row, const char* column) { return grid()->cellText(row, col(column)); }
-    QStringList column(const char* name) {
-        QStringList s;
-        for (int r = 0; r < grid()->rowCount(); ++r) s << cell(r, name);
-        return s;
-    }
     void clearLog() {
         fixture::resetSeam();
         fixture::answerMessages(ui::OK);
@@ -462,10 +452,12 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM その他権利調査前 WHERE CODE=2"), 0);
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査後 WHERE CODE=2"), 0);
         QCOMPARE(count("SELECT count(*) FROM 共有者調査後"), 1);
-        // The other parcel's rows stay; the stored parcel goes at the closing.
+        // The other parcel's rows stay; the stored parcel goes at once with
+        // what hung on it, so an interrupted session cannot bring it back.
         QCOMPARE(count("SELECT count(*) FROM 共有者調査前 WHERE CODE=1"), 1);
         QCOMPARE(count("SELECT count(*) FROM その他権利調査前"), 1);
-        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2"), 0);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=2"), 0);
         w->CmdEnd_Click();
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2"), 0);
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前"), 3);
@@ -494,8 +486,11 @@ private slots:
         QCOMPARE(ui::seam().msgLog.size(), 2);
         QCOMPARE(ui::seam().msgLog[1].icon(), int(ui::Critical));
         QVERIFY(!InTrans);
-        QCOMPARE(count("SELECT count(*) FROM 共有者調査前 WHERE CODE=2"), 0);   // committed before the failure
+        // One transaction: nothing of the parcel is gone.
+        QCOMPARE(count("SELECT count(*) FROM 共有者調査前 WHERE CODE=2"), 1);
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査後 WHERE CODE=2"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=2"), 1);
         QCOMPARE(grid()->rowCount(), 2);
     }
 

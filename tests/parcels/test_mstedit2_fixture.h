@@ -10,6 +10,7 @@
 
 #include "app/Module1.h"
 #include "parcels/Mstedit2.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
 
@@ -38,6 +39,20 @@ inline int count(const QString& sql, const QVariantList& params = {}) {
 }
 
 using fixture::messages;
+
+// Reading and moving in the before-survey editor's grid by column name.
+struct EditorGrid {
+    Mstedit2* w = nullptr;
+    ui::DataGrid* grid() { return w->DBGrid; }
+    int col(const char* name) { return grid()->columnIndex(QString::fromUtf8(name)); }
+    void at(int row, const char* column) { grid()->setCurrentCell(row, col(column)); }
+    QString cell(int row, const char* column) { return grid()->cellText(row, col(column)); }
+    QStringList column(const char* name) {
+        QStringList s;
+        for (int r = 0; r < grid()->rowCount(); ++r) s << cell(r, name);
+        return s;
+    }
+};
 
 // Runs `inside` once the modal window that `open` shows is up; `close`
 // closes it when `inside` left it open.

@@ -5,9 +5,11 @@
 
 #include "app/Module1.h"
 #include "parcels/MstEdit5.h"
+#include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
+#include "support/Readable.h"
 
 namespace {
 
@@ -251,6 +253,11 @@ private slots:
             QVERIFY(!t->isEnabled());
             QCOMPARE(t->text(), QString());
         }
+        // The locked box's caption stays readable on its grey back.
+        QVERIFY(!w->PicCh->isEnabled());
+        const QImage caption = w->PicCh->grab().toImage();
+        QVERIFY2(fixture::pixelsStandingOut(caption, QColor(0xC0, 0xC0, 0xC0), 2.5) > 20,
+                 "the caption of the disabled check box fades into its back");
         // The combos stay free: this is no new-parcel mode.
         QVERIFY(!w->CbK->locked());
         QVERIFY(!w->isNewParcelMode());
@@ -446,10 +453,20 @@ private slots:
         QVERIFY(w->CmdNext->isEnabled());
         QVERIFY(!w->CmdMKyoU->isEnabled());
         QVERIFY(!w->CbK->locked());
-        QCOMPARE(w->TbChiN2->text(), QString("101"));   // the pane keeps what it shows
-        // "更新" now writes into the anchor's own after parcel.
+        // The pane shows the anchor's own after parcel again, not the new
+        // parcel's values: picking an owner from the list and "更新" store
+        // only that owner into it.
+        QCOMPARE(w->TbChiN2->text(), QString("2"));
+        QCOMPARE(w->TbChiS2->text(), QString("0"));
+        QCOMPARE(w->CbChiM->Text(), "03" + kSp + "畑");
+        QCOMPARE(w->TbSyoU2->text(), QString("鈴木花子"));
+        SyoUL::instance().OpenL();
+        SyoUL::instance().List->setCurrentRow(0);
+        SyoUL::instance().List_DblClick();
+        QCOMPARE(w->TbSyoU2->text(), QString("山田太郎"));
         w->CmdUd_Click();
-        QCOMPARE(afterRows(2, "地番,後筆数"), QVector<db::Row>({{"101", 1}}));
+        QCOMPARE(afterRows(2, "地番,地積,地目,所有者,後筆数"), QVector<db::Row>({{"2", "0", "03", 1, 1}}));
+        QCOMPARE(afterRows(first, "地番,所有者"), QVector<db::Row>({{"100", 2}}));
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査後").toInt(), 4);
         // The placeholders are reached by paging once the 小字 is chosen again.
         w->CbK->setListIndex(0);
@@ -473,15 +490,25 @@ private slots:
         w->CmdUd_Click();
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査前 WHERE 地番='*'").toInt(), 2);
         w->ChMNo->setChecked(false);
+        QCOMPARE(w->TbChiN2->text(), QString("1"));
+        w->TbChiN2->setText("1-1");
         w->CmdUd_Click();
-        QCOMPARE(afterRows(1, "地番,後筆数"), QVector<db::Row>({{"y", 1}}));
+        QCOMPARE(afterRows(1, "地番,後筆数"), QVector<db::Row>({{"1-1", 1}}));
         QCOMPARE(ui::seam().msgLog.size(), 1);
     }
 
     void tickAndUntickRestoresTheFirstParcelsArrowsAndTexts() {
         open();
         w->ChMNo->setChecked(true);
+        // Values typed for a new parcel that was never stored do not stay
+        // in the pane for the parcel shown.
+        w->TbChiN2->setText("500");
+        w->TbSyoU2->Tag = "2";
+        w->TbSyoU2->setText("鈴木花子");
         w->ChMNo->setChecked(false);
+        QCOMPARE(w->TbChiN2->text(), QString("1"));
+        QCOMPARE(w->TbSyoU2->Tag, QString("1"));
+        QCOMPARE(w->TbSyoU2->text(), QString("山田太郎"));
         QVERIFY(!w->CmdPre->isEnabled());
         QVERIFY(w->CmdNext->isEnabled());
         QVERIFY(w->CmdMKyoU->isEnabled());

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
+#include "app/DbLock.h"
 #include "app/Module1.h"
 #include "app/StartUp.h"
 #include "platform/ui/Ui.h"
@@ -34,6 +35,8 @@ TempDb::TempDb() {
     path = dir.filePath(QStringLiteral("kolvane.db"));
     makeDeliveredDb(path);
 }
+
+TempDb::~TempDb() { ReleaseDbLock(path); }
 
 StartedDb::StartedDb() { StartUp(path); }
 

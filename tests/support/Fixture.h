@@ -13,6 +13,9 @@ void makeDeliveredDb(const QString& path);
 // A temporary folder holding a fresh delivered database "kolvane.db".
 struct TempDb {
     TempDb();
+    // Gives up the program's lock of this database, should the start-up
+    // have taken it, before the folder goes.
+    ~TempDb();
     QTemporaryDir dir;
     QString path;  // full path of the database file
     QString folder() const { return dir.path(); }

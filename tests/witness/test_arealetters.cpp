@@ -5,6 +5,7 @@
 #include "app/MainF.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
+#include "app/Era.h"
 #include "witness/LetterReport.h"
 #include "witness/WitnessFixture.h"
 
@@ -100,6 +101,7 @@ private slots:
         QCOMPARE(pages("SIMEI"), QStringList({"佐藤一郎  様", "山田太郎  様", "山田太郎  様", "鈴木花子  様"}));
         QCOMPARE(pages("TIBAN"), QStringList({"10", "10", "2", "10"}));
         QCOMPARE(pages("HIDUKE").value(0), EraDate(QDate::currentDate()));
+        QCOMPARE(pages("Label11").value(0), EraName(QDate::currentDate()) + "　　年　　月　　日");
         QCOMPARE(pages("IRAI").value(3), QString("東町長"));
         const report::Document& doc = wf::lastDocument();
         QCOMPARE(doc.sectionNames(0), QStringList({"PageHeader", "GroupHeader1", "Detail", "PageFooter"}));
@@ -124,7 +126,9 @@ private slots:
         w->Lv->userToggle(1);   // 本郷
         QCOMPARE(w->Lv2->count(), 2);   // 池田, then 丘
         for (int i = 0; i < 2; ++i) w->Lv2->setChecked(i, true);
+        w->CbTeiKei->setListIndex(0);
         w->CmdPri_Click();
+        QCOMPARE(ui::seam().previewLog.size(), 1);
         QCOMPARE(wf::workRows("CODE,対象土地の所在,地番,登記名義人,備考,土地CODE"),
                  QStringList({"2|本郷 字 池田|5|鈴木花子|共有者 1名|2", "2|本郷 字 池田|5|山田太郎|共有者 1名|2",
                               "3|高台 字 丘|1|佐藤一郎|∅|7"}));
@@ -177,7 +181,6 @@ private slots:
         QTest::addColumn<bool>("requesterShown");
         QTest::newRow("no phrase set") << "DELETE FROM 現地立会依頼書定形文" << true;
         QTest::newRow("no 都道府県 in use") << "DELETE FROM 都道府県マスタ" << false;
-        QTest::newRow("gone 都道府県, nothing below") << "UPDATE 初期設定 SET A=5, B=-1 WHERE Name='現地立会'" << false;
     }
     void loadFailures() {
         QFETCH(QString, sql);
@@ -195,9 +198,46 @@ private slots:
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 
+    // A remembered level whose item is gone stays unchosen, and the levels
+    // below it with it, without a message; the user chooses again and prints.
+    void goneRememberedAreaStaysUnchosen_data() {
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("gone 市・郡") << QVariantList{1, 99, -1} << QStringList{"1　北辺県", "", ""};
+        QTest::newRow("gone 都道府県") << QVariantList{5, -1, -1} << QStringList{"", "", ""};
+    }
+    void goneRememberedAreaStaysUnchosen() {
+        QFETCH(QVariantList, stored);
+        QFETCH(QStringList, shown);
+        wf::fill();
+        wf::setArea(stored[0], stored[1], stored[2]);
+        wf::setInputs(7, "住所", "山田太郎", 1, "東町長");
+        w->load();
+        QVERIFY2(ui::seam().msgLog.isEmpty(), qPrintable(ui::seam().msgLog.value(0).text));
+        QCOMPARE(QStringList({w->CbT->Text(), w->CbS->Text(), w->CbC->Text()}), shown);
+        QCOMPARE(w->CbC->count(), 0);
+        QCOMPARE(w->TbIr->text(), QString("東町長"));
+        QCOMPARE(w->CbTeiKei->Text(), QString("標準"));
+
+        if (w->CbT->ListIndex() < 0) w->CbT->SetListIndex(0);
+        w->CbS->SetListIndex(0);
+        w->CbC->SetListIndex(0);
+        w->Lv->userToggle(0);
+        w->Lv2->setChecked(0, true);
+        w->CmdPri_Click();
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        QCOMPARE(ui::seam().previewLog.size(), 1);
+        QCOMPARE(wf::workRows("地番").size(), 4);
+        QCOMPARE(wf::area(), QVariantList({1, 1, 1}));
+    }
+
+    // A print that fails is rolled back: the list of the print before, the
+    // inputs and the area stay as they were.
     void noPhraseSetChosen() {
         open();
+        MainConnection.execute("INSERT INTO 現地立会地番List (CODE, 地番) VALUES (99, '前回')");
         w->CbTeiKei->setListIndex(-1);
+        w->TbIr->setText("保存されない");
         w->Lv->userToggle(0);
         w->Lv2->setChecked(1, true);
         w->CmdPri_Click();
@@ -205,6 +245,9 @@ private slots:
         QCOMPARE(ui::seam().msgLog.value(0).title, QString("エラー発生"));
         QVERIFY(!MainConnection.inTransaction());
         QVERIFY(!InTrans);
+        QCOMPARE(wf::workRows("CODE,地番"), QStringList({"99|前回"}));
+        QCOMPARE(wf::inputs().value(3), QVariant("東町長"));
+        QCOMPARE(wf::inputs().value(6), QVariant(1));
     }
 };
 

@@ -2,6 +2,9 @@
 // of the letter, and the ways the step ends without a preview.
 #include <QtTest>
 
+#include "app/Era.h"
+#include "platform/report/Render.h"
+#include "support/EraDays.h"
 #include "support/Fixture.h"
 #include "witness/LetterReport.h"
 #include "witness/WitnessFixture.h"
@@ -34,6 +37,7 @@ private slots:
     void cleanup() {
         if (w->isLoaded()) w->unload();
         db.reset();
+        SetDocumentDay(QDate());
     }
 
     void parcelWithoutCoOwners() {
@@ -100,7 +104,7 @@ private slots:
         QCOMPARE(doc.text(0, "D1"), QString());
         QCOMPARE(doc.text(0, "A2"), QString("対象土地の現地"));
         // The date and time cell stays for handwriting.
-        QCOMPARE(doc.text(0, "Label11"), QString("平成　　年　　月　　日"));
+        QCOMPARE(doc.text(0, "Label11"), EraName(QDate::currentDate()) + "　　年　　月　　日");
         QCOMPARE(doc.text(0, "Label12"), QString("   　　　時　　分～"));
         // The print saved the inputs as "終了" does.
         QCOMPARE(wf::inputs(), QVariantList({7, "北辺県南郡東町一丁目1番地", "山田太郎", "東町長　北辺次郎", "東町役場",
@@ -177,7 +181,8 @@ private slots:
     }
 
     // No phrase set chosen, or a set that is gone: the error box naming the
-    // window, no preview; what was written before stays.
+    // window, no preview; the print is rolled back, so the list of the print
+    // before and the stored inputs stay as they were.
     void phraseSetMissing_data() {
         QTest::addColumn<bool>("deleteSet");
         QTest::newRow("none chosen") << false;
@@ -186,6 +191,8 @@ private slots:
     void phraseSetMissing() {
         QFETCH(bool, deleteSet);
         openOnYamada();
+        MainConnection.execute("INSERT INTO 現地立会地番List (CODE, 地番) VALUES (99, '前回')");
+        w->TbIr->setText("保存されない");
         if (deleteSet)
             MainConnection.execute("DELETE FROM 現地立会依頼書定形文");
         else
@@ -199,7 +206,8 @@ private slots:
         QCOMPARE(m.icon(), int(ui::Critical));
         QVERIFY(m.text.startsWith("エラーが発生しました。"));
         QVERIFY(m.text.endsWith("エラー発生場所：現地立会依頼書"));
-        QCOMPARE(wf::workRows().size(), 1);
+        QCOMPARE(wf::workRows("CODE,地番"), QStringList({"99|前回"}));
+        QCOMPARE(wf::inputs().value(3), QVariant("東町長　東太郎"));
         QVERIFY(!InTrans);
         QVERIFY(!MainConnection.inTransaction());
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
@@ -232,19 +240,23 @@ private slots:
         QCOMPARE(doc.text(0, "SYOZAI"), QString("上野 字 宮前"));
     }
 
-    void eraDates_data() {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("令和") << QDate(2026, 12, 31) << "令和08年12月31日";
-        QTest::newRow("令和元年") << QDate(2019, 5, 1) << "令和01年05月01日";
-        QTest::newRow("平成の終わり") << QDate(2019, 4, 30) << "平成31年04月30日";
-        QTest::newRow("平成元年") << QDate(1989, 1, 8) << "平成01年01月08日";
-        QTest::newRow("昭和の終わり") << QDate(1989, 1, 7) << "昭和64年01月07日";
-    }
-    void eraDates() {
-        QFETCH(QDate, date);
-        QFETCH(QString, text);
-        QCOMPARE(EraDate(date), text);
+    // The letter's date and the era of its blank date cell are those of the
+    // day of printing, on either side of an era change.
+    void datesFollowTheDayOfPrinting_data() { fixture::eraChangeDays(); }
+    void datesFollowTheDayOfPrinting() {
+        QFETCH(QDate, day);
+        QFETCH(QString, era);
+        SetDocumentDay(day);
+        openOnYamada();
+        w->LV->setChecked(1, true);
+        w->CmdPri_Click();
+        const report::Document& doc = wf::lastDocument();
+        QCOMPARE(doc.text(0, "HIDUKE"), EraDate(day));
+        QVERIFY(doc.text(0, "HIDUKE").startsWith(era));
+        QCOMPARE(doc.text(0, "Label11"), era + "　　年　　月　　日");
+        // With DOCUMENTS_PDF_DIR set, the letter is also written there for a look.
+        const QString dir = qEnvironmentVariable("DOCUMENTS_PDF_DIR");
+        if (!dir.isEmpty()) report::exportPdf(doc, dir + "/witness_letter_" + day.toString("yyyyMMdd") + ".pdf");
     }
 };
 

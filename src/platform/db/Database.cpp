@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Values.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -97,6 +98,24 @@ void lotFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool branch) {
 void lotMain(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, false); }
 void lotBranch(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, true); }
 
+// AreaInt and AreaDec: the two columns of AreaIntDecSplit. A value that is
+// no number keeps its text in the integer column and leaves the decimals empty.
+void areaFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool decimals) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (decimals) sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+        else sqlite3_result_null(ctx);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString text = QString::fromUtf8(t ? t : "");
+    const std::optional<AreaParts> parts = AreaIntDecSplit(text);
+    const QByteArray out = (parts ? (decimals ? parts->decimals : parts->integer) : (decimals ? QString() : text)).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+
+void areaInt(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, false); }
+void areaDec(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, true); }
+
 }  // namespace
 
 QString translateSql(const QString& sql) {
@@ -117,6 +136,8 @@ QString quoteIdent(const QString& name) {
 void registerFunctions(sqlite3* h) {
     sqlite3_create_function(h, "LotMain", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotMain, nullptr, nullptr);
     sqlite3_create_function(h, "LotBranch", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, lotBranch, nullptr, nullptr);
+    sqlite3_create_function(h, "AreaInt", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, areaInt, nullptr, nullptr);
+    sqlite3_create_function(h, "AreaDec", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, areaDec, nullptr, nullptr);
 }
 
 // Takes the statement of `sql` from the cache (or prepares it) and binds the
@@ -159,12 +180,51 @@ void Connection::dropStatements() {
 
 Connection::~Connection() { close(); }
 
-void Connection::open(const QString& path, int busyTimeoutMs) {
+bool isBusyError(int number) {
+    const int primary = number & 0xFF;
+    return number < ErrNestedTransaction && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+QString errorCause(int number) {
+    QString cause;
+    if (number >= ErrNestedTransaction) {
+        switch (number) {
+        case ErrFileMissing: cause = QStringLiteral("データベースファイルが見つかりません。"); break;
+        case ErrNotKolvaneDb: cause = QStringLiteral("このファイルは Kolvane のデータベースではありません。"); break;
+        case ErrNotOpen: cause = QStringLiteral("データベースが開かれていません。"); break;
+        default: cause = QStringLiteral("データベースの処理を続けられませんでした。");
+        }
+    } else {
+        switch (number & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: cause = QStringLiteral("データベースが他のプログラムで使用中です。"); break;
+        case SQLITE_FULL: cause = QStringLiteral("ディスクの空き容量が足りません。"); break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            cause = QStringLiteral("データベースに書き込めません（ファイルまたはフォルダが読み取り専用です）。");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: cause = QStringLiteral("データベースファイルが壊れているか、データベースではありません。"); break;
+        case SQLITE_CANTOPEN: cause = QStringLiteral("データベースファイルを開けません。"); break;
+        case SQLITE_IOERR: cause = QStringLiteral("ディスクの読み書きに失敗しました。"); break;
+        case SQLITE_CONSTRAINT: cause = QStringLiteral("データの制約に反するため書き込めません。"); break;
+        default: cause = QStringLiteral("データベースの処理に失敗しました。");
+        }
+    }
+    return cause;
+}
+
+QString errorText(int number, const QString& description) {
+    return QStringLiteral("%1\nエラー番号：%2（%3）").arg(errorCause(number)).arg(number).arg(description);
+}
+
+void Connection::open(const QString& path, int busyTimeoutMs, bool readOnly) {
     close();
     if (!QFileInfo::exists(path))
         throw DbError(ErrFileMissing, QStringLiteral("データベースファイルが見つかりません: %1").arg(path));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc != SQLITE_OK) {
         QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         int ext = h ? sqlite3_extended_errcode(h) : rc;
@@ -174,9 +234,6 @@ void Connection::open(const QString& path, int busyTimeoutMs) {
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, busyTimeoutMs);
     registerFunctions(h);
-    // A page cache of about 64 MB instead of the 2 MB default: the prints and
-    // the editors' working copies read whole tables of up to 100,000 parcels.
-    sqlite3_exec(h, "PRAGMA cache_size=-64000", nullptr, nullptr, nullptr);
     handle_ = h;
     path_ = path;
     inTransaction_ = false;
@@ -184,12 +241,19 @@ void Connection::open(const QString& path, int busyTimeoutMs) {
     try {
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
+        dropStatements();
         sqlite3_close(handle_);
         handle_ = nullptr;
         path_.clear();
         throw;
     }
+    // A page cache of about 64 MB instead of the 2 MB default: the prints and
+    // the editors' working copies read whole tables of up to 100,000 parcels.
+    // (Set once the file is known readable: the pragma reads the schema.)
+    sqlite3_exec(handle_, "PRAGMA cache_size=-64000", nullptr, nullptr, nullptr);
 }
+
+bool Connection::isReadOnly() const { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
 
 void Connection::close() {
     if (!handle_) return;
@@ -268,7 +332,10 @@ qint64 Connection::lastInsertRowId() const {
 void Connection::beginTrans() {
     if (inTransaction_)
         throw DbError(ErrNestedTransaction, QStringLiteral("トランザクションは入れ子にできません"));
-    execute(QStringLiteral("BEGIN"));
+    // Every transaction of the program writes: it takes the write lock at
+    // once, waiting through the busy timeout, rather than failing half-way
+    // when another program holds the file.
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
     inTransaction_ = true;
 }
 

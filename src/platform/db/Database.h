@@ -37,7 +37,21 @@ enum LayerError {
     ErrNotUpdatable = 90006,        // a record set that cannot write back
     ErrBadCriterion = 90007,        // Find/Filter/Sort text the layer cannot read
     ErrFileMissing = 90008,         // the database file does not exist
+    ErrNotKolvaneDb = 90009,        // a database without the program's tables
 };
+
+// Whether an error number says another connection holds the database
+// (SQLITE_BUSY or SQLITE_LOCKED, any extended form).
+bool isBusyError(int number);
+
+// The cause of a database failure in words: "データベースが他のプログラムで
+// 使用中です。" for a busy or locked file, and so on.
+QString errorCause(int number);
+// The message of a database failure as the user reads it: the cause in
+// words on the first line, the number and the engine's own text on the
+// second.
+QString errorText(int number, const QString& description);
+inline QString errorText(const DbError& e) { return errorText(e.number, e.description); }
 
 using Row = QVector<QVariant>;
 
@@ -50,10 +64,14 @@ public:
 
     // Opens an existing file for reading and writing; a missing file is an
     // error (never a fresh empty database). A file locked by another process
-    // fails after the busy timeout instead of hanging.
-    void open(const QString& path, int busyTimeoutMs = 3000);
+    // fails after the busy timeout instead of hanging. `readOnly` opens it
+    // for reading only, as the engine does by itself with a file the
+    // program's user cannot write.
+    void open(const QString& path, int busyTimeoutMs = 10000, bool readOnly = false);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // The engine has the file open for reading only.
+    bool isReadOnly() const;
     QString path() const { return path_; }
     sqlite3* handle() const { return handle_; }
 
@@ -106,7 +124,9 @@ QString quoteIdent(const QString& name);
 
 // Registers the SQL functions the program's queries use and SQLite lacks:
 // LotMain(地番) and LotBranch(地番) give the whole numbers before and after
-// "-" (0 when missing) for numeric lot order.
+// "-" (0 when missing) for numeric lot order; AreaInt(地積) and AreaDec(地積)
+// the two printed columns of an area (db::AreaIntDecSplit), a value that is
+// no number keeping its text in AreaInt and an empty AreaDec.
 void registerFunctions(sqlite3* handle);
 
 }  // namespace db

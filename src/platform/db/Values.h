@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 
 // Null: no value stored (an invalid or a null variant).
@@ -57,5 +59,17 @@ inline bool isAreaText(const QString& s) {
     const qsizetype frac = digitsFrom(whole + 1);
     return frac > whole + 1 && frac == s.size();
 }
+
+// A 地積 printed in two columns: the whole number and two decimal digits,
+// the way the signs and the register print it. Full-width digits and point
+// read as half-width. The value is rounded half up to hundredths first, so a
+// fraction that rounds up to 1.00 carries into the whole number ("12.999"
+// gives 13 and "00"); a text without a point has the one blank " " for its
+// decimals. A text that is no number gives nothing.
+struct AreaParts {
+    QString integer;
+    QString decimals;
+};
+std::optional<AreaParts> AreaIntDecSplit(const QVariant& area);
 
 }  // namespace db

@@ -98,7 +98,11 @@ void CheckListView::setBackColor(const QColor& c) {
     }
     // The style's disabled text is about the grey a print switch gives the
     // list, which would hide the codes and names; keep them in grey text.
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    // The highlighted row of a greyed list keeps white text on a band of
+    // that grey, dark enough to read it on.
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText());
+    p.setColor(QPalette::Disabled, QPalette::Highlight, disabledText());
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::white);
     setPalette(p);
     viewport()->setAutoFillBackground(true);
 }

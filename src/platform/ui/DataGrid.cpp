@@ -628,7 +628,7 @@ bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
         try {
             rs_->setValue(c, v);
         } catch (const db::DbError& e) {
-            showError(e.number);
+            showError(e.number, e.description);
             return false;
         }
         model_->rowChanged(row());
@@ -656,7 +656,7 @@ bool DataGrid::saveRow() {
     try {
         rs_->update();
     } catch (const db::DbError& e) {
-        showError(e.number);
+        showError(e.number, e.description);
         model_->rowChanged(row());
         return false;
     }
@@ -694,12 +694,13 @@ bool DataGrid::moveToRowId(qint64 rowid) {
 
 void DataGrid::syncFromRecordset() { resetModel(); }
 
-void DataGrid::showError(int number) {
+void DataGrid::showError(int number, const QString& description) {
     int response = 1;
     if (Error) Error(number, response);
     if (response == 0) return;
-    const QString text = number == ErrValueDoesNotFit ? QStringLiteral("入力された値はこの列に入れられません")
-                                                      : QStringLiteral("データを書き込めません（%1）").arg(number);
+    const QString text = number == ErrValueDoesNotFit
+                             ? QStringLiteral("入力された値はこの列に入れられません")
+                             : QStringLiteral("データを書き込めません。\n") + db::errorText(number, description);
     MsgBox(text, Critical);
 }
 
@@ -754,7 +755,7 @@ bool DataGrid::handleDelete() {
         rs_->moveNext();
         if (rs_->eof() && rs_->recordCount() > 0) rs_->moveLast();
     } catch (const db::DbError& e) {
-        showError(e.number);
+        showError(e.number, e.description);
     }
     resetModel();
     return true;

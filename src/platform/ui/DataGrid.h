@@ -123,6 +123,11 @@ public:
     // Shows the record set again after the program changed it directly.
     void syncFromRecordset();
     bool isEditingCell() const;
+    // Ends an open cell edit, taking its text into the current row's edit
+    // (the type check and AfterColEdit run) without writing the row: what
+    // a window does first when it closes. False when the cell's text was
+    // refused (the editor then stays open with it).
+    bool commitEdit() { return commitEditor(); }
     // What a finished user's edit of a cell of the current row does: the
     // type check (Error), the write into the row and AfterColEdit.
     bool typeCell(int col, const QString& text) { return writeCell(col, text, true); }
@@ -206,7 +211,7 @@ private:
     int keyAscii(QKeyEvent* e) const;
     bool fireKeyPress(QKeyEvent* e);
     bool handleDelete();
-    void showError(int number);
+    void showError(int number, const QString& description = QString());
 
     db::Recordset* rs_ = nullptr;
     std::unique_ptr<db::Recordset> ownRs_;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/ui/Ui.h"
 
@@ -77,6 +78,12 @@ bool Form::unload() {
     return true;
 }
 
+bool Form::closeThroughOwnPath() {
+    if (!loaded_) return true;
+    closeRequested();
+    return unload();
+}
+
 void Form::closeEvent(QCloseEvent* e) {
     // Hiding after unload() arrives here too: let it through.
     if (!loaded_) {
@@ -90,6 +97,27 @@ void Form::closeEvent(QCloseEvent* e) {
 void Form::reject() {
     if (!controlBox) return;  // Esc does nothing on a window without a control box
     closeRequested();
+}
+
+void Form::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    // Some window managers (openbox among them) keep minimise and maximise
+    // buttons on a title bar that asks for neither. A window without a
+    // minimise button has no way back from the task bar it may not have,
+    // and a fixed window is not to be maximised: such a state is undone as
+    // soon as the window manager has set it.
+    Qt::WindowStates unwanted;
+    if (!(windowFlags() & Qt::WindowMinimizeButtonHint)) unwanted |= Qt::WindowMinimized;
+    if (!(windowFlags() & Qt::WindowMaximizeButtonHint)) unwanted |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(windowState() & unwanted)) return;
+    QTimer::singleShot(0, this, [this, unwanted] {
+        if (!(windowState() & unwanted) || !isVisible()) return;
+        setWindowState(windowState() & ~unwanted);
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void Form::setTwipsGeometry(int left, int top, int width, int height) {

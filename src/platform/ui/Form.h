@@ -29,6 +29,12 @@ public:
     // Form_Unload. Returns true when the window is unloaded afterwards.
     bool unload();
 
+    // Closes the window the way its user would: through its own closing
+    // path (closeRequested, for most editors their "終了"), and then, when
+    // that left it open, through unload(). The exit sequence closes every
+    // window this way. Returns true when the window is unloaded afterwards.
+    bool closeThroughOwnPath();
+
     // Windows loaded now, in the order they were loaded.
     static QList<Form*> loadedForms();
 
@@ -51,6 +57,8 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    // Undoes a minimising or maximising the window asked to be without.
+    void changeEvent(QEvent* e) override;
 
 private:
     // Makes `owner` (when given) the window's parent, keeping its flags.

@@ -47,6 +47,10 @@ int MsgBox(const QString& text, int style, const QString& title) {
         add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, No);
         add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, Cancel);
         break;
+    case RetryCancel:
+        add(QStringLiteral("再試行(&R)"), QMessageBox::AcceptRole, Retry);
+        add(QStringLiteral("キャンセル"), QMessageBox::RejectRole, Cancel);
+        break;
     case YesNo:
         add(QStringLiteral("はい(&Y)"), QMessageBox::YesRole, Yes);
         add(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, No);

@@ -4,6 +4,7 @@
 // Every message box, input box and report preview goes through one seam
 // (`ui::Seam`), so tests can answer them and read what was asked.
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ enum MsgStyle {
     OKCancel = 1,
     YesNoCancel = 3,
     YesNo = 4,
+    RetryCancel = 5,
     Critical = 16,
     Question = 32,
     Exclamation = 48,
@@ -29,7 +31,7 @@ enum MsgStyle {
 };
 
 // Answers of a message box.
-enum MsgResult { OK = 1, Cancel = 2, Yes = 6, No = 7 };
+enum MsgResult { OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
 // Shows a modal message box; `title` empty means the application title.
 int MsgBox(const QString& text, int style = OKOnly, const QString& title = QString());
@@ -79,6 +81,11 @@ Seam& seam();
 
 // The application's title ("Kolvane").
 QString appTitle();
+
+// The grey of disabled text on the light grey (&H00C0C0C0) backs of the
+// windows. The style's own disabled grey is nearly that back colour and
+// would hide the text.
+inline QColor disabledText() { return QColor(109, 109, 109); }
 
 // 15 twips a pixel.
 constexpr int TwipsPerPixel = 15;

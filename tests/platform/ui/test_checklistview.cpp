@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "platform/ui/CheckListView.h"
+#include "support/Readable.h"
 
 class TestCheckListView : public QObject {
     Q_OBJECT
@@ -108,6 +109,23 @@ private slots:
             for (int x = 0; x < img.width(); ++x)
                 if (qGray(img.pixel(x, y)) < 150) ++dark;
         QVERIFY2(dark > 5, "the name of a disabled row is drawn in the background's grey");
+        delete lv;
+    }
+
+    // The highlighted row of a greyed list reads as well as ordinary text:
+    // its text stands out from the highlight band by the ratio the
+    // guidelines ask of body text.
+    void disabledHighlightedRowStaysReadable() {
+        ui::CheckListView* lv = makeList();
+        lv->setBackColor(QColor(192, 192, 192));
+        lv->setSelectedIndex(0);
+        lv->setEnabled(false);
+        const QImage img = lv->viewport()->grab(lv->visualRect(lv->model()->index(0, 1))).toImage();
+        const QColor band = fixture::backgroundOf(img);
+        QVERIFY2(band != QColor(192, 192, 192), "the highlighted row shows no band");
+        QVERIFY2(fixture::pixelsStandingOut(img, band, 4.5) > 5, "the highlighted row's text fades into its band");
+        QVERIFY(fixture::contrastRatio(lv->palette().color(QPalette::Disabled, QPalette::Highlight),
+                                       lv->palette().color(QPalette::Disabled, QPalette::HighlightedText)) >= 4.5);
         delete lv;
     }
 };
