@@ -228,9 +228,11 @@ void MainF::CSCmdBtn1_Click() {
     if (answer != ui::Yes) return;
     // Every other window closes through its own closing path, as its own
     // "終了" or close box would close it (editors write their work back, store
-    // their settings and sweep their unfinished rows there).
+    // their settings and sweep their unfinished rows there). A window that
+    // stays open (its user kept a row the busy database would not take)
+    // stops the exit: the menu, the connection and the lock stay with it.
     for (ui::Form* f : ui::Form::loadedForms())
-        if (f != this) f->closeThroughOwnPath();
+        if (f != this && !f->closeThroughOwnPath()) return;
     // From here on every step runs even when the one before it fails.
     try {
         RollbackIfInTrans();

@@ -36,6 +36,14 @@ void warnPendingNewRow(const QString& caption);
 // any other number is left to the grid.
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
 
+// Settles the grid's pending row as its window closes: the row is saved, or
+// dropped when the window's rule or a fault refuses it (the grid said why).
+// While another program holds the database the question of AskRetryBusy is
+// put in place of the grid's message. False when the user answered
+// "キャンセル": the row stays in edit with the user's text, and the window is
+// to stay open so that nothing typed is lost.
+bool settlePendingRowForClosing(ui::DataGrid& grid);
+
 // The CODE cell's rule, run on the typed text before the grid's own type
 // check: blanks, half- and full-width, are trimmed, and a text that is not
 // a code is refused with the code warning titled `caption`. Other columns

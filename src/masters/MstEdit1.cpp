@@ -177,10 +177,17 @@ void MstEdit1::CmdAdd_Click() {
 void MstEdit1::CmdEnd_Click() {
     IsClosing = true;
     // A pending change passes the same code check as leaving the row; a
-    // refused row loses its change and the closing goes on.
+    // refused row loses its change and the closing goes on. One the busy
+    // database would not take keeps the window open.
+    bool kept = false;
     try {
-        if (DBGrid->isBound() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+        kept = DBGrid->isBound() && !masters::settlePendingRowForClosing(*DBGrid);
     } catch (...) {
+    }
+    if (kept) {
+        IsClosing = false;
+        abandonClosing();
+        return;
     }
     try {
         DBGrid->unbind();

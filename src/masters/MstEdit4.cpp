@@ -292,10 +292,16 @@ void MstEdit4::CmdAdd_Click() {
 
 void MstEdit4::CmdEnd_Click() {
     const Level* l = level();
-    // A pending change passes the code check; a refused one is dropped.
+    // A pending change passes the code check; a refused one is dropped. One
+    // the busy database would not take keeps the window open.
+    bool kept = false;
     try {
-        if (DBGrid->recordset() == &MasterGridSource && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+        kept = DBGrid->recordset() == &MasterGridSource && !masters::settlePendingRowForClosing(*DBGrid);
     } catch (...) {
+    }
+    if (kept) {
+        abandonClosing();
+        return;
     }
     try {
         DBGrid->unbind();

@@ -166,10 +166,16 @@ void EditKyoU::DBGrid_RowColChange(int, int) {
 
 void EditKyoU::CmdEnd_Click() {
     const QString table = coOwnerTable();
-    // A typed change not saved yet is saved first; one the grid refuses is dropped.
+    // A typed change not saved yet is saved first; one the grid refuses is
+    // dropped. One the busy database would not take keeps the window open.
+    bool kept = false;
     try {
-        if (gridShowsCoOwners() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+        kept = gridShowsCoOwners() && !masters::settlePendingRowForClosing(*DBGrid);
     } catch (const db::DbError&) {
+    }
+    if (kept) {
+        abandonClosing();
+        return;
     }
     DBGrid->unbind();
     CoOwnerGridSource.close();

@@ -206,7 +206,6 @@ void Mstedit2::CmdEnd_Click() {
 }
 
 void Mstedit2::Form_QueryUnload(bool& cancel) {
-    (void)cancel;   // the closing is never cancelled
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsAdding = true;
     try {
@@ -216,8 +215,16 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
         if (gridShowsParcels() && ParcelGridSource.editMode() != db::EditMode::None) {
             // A row whose 地番 was blanked keeps what it had: saved blank it
             // would drop the parcel at the write-back.
-            if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty() || !SavePendingRowForClosing())
+            if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty()) {
                 DBGrid->cancelRowEdit();
+            } else if (!masters::settlePendingRowForClosing(*DBGrid)) {
+                // Another program holds the database and the user gave up
+                // waiting: the window stays open with the row in edit.
+                cancel = true;
+                IsAdding = false;
+                ui::setMousePointer(ui::Pointer::Default);
+                return;
+            }
         }
     } catch (const db::DbError&) {
         DBGrid->cancelRowEdit();
@@ -232,17 +239,6 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
     WorkingCopyReady = false;
     SettingsRow.close();
     ui::setMousePointer(ui::Pointer::Default);
-}
-
-bool Mstedit2::SavePendingRowForClosing() {
-    for (;;) {
-        IsClosingSave = true;
-        ClosingSaveError = 0;
-        const bool saved = DBGrid->saveRow();
-        IsClosingSave = false;
-        if (saved) return true;
-        if (!db::isBusyError(ClosingSaveError) || !AskRetryBusy()) return false;
-    }
 }
 
 void Mstedit2::SaveSettingsRow() {
@@ -463,14 +459,7 @@ void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
     cancel = true;
 }
 
-void Mstedit2::DBGrid_Error(int dataError, int& response) {
-    if (IsClosingSave && db::isBusyError(dataError)) {
-        ClosingSaveError = dataError;
-        response = 0;   // the closing asks whether to try again
-        return;
-    }
-    masters::gridErrorFilter(dataError, response);
-}
+void Mstedit2::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
 
 void Mstedit2::requeryToLastRow() {
     IsRebinding = true;

@@ -70,10 +70,6 @@ public:
     bool IsAdding = false;
     bool IsRebinding = false;
     int DeleteConfirmed = 0;
-    // Set while the closing saves the pending row: a busy database is asked
-    // about there rather than reported by the grid.
-    bool IsClosingSave = false;
-    int ClosingSaveError = 0;
     // The working copy was filled at this opening: only then may the
     // closing write it back.
     bool WorkingCopyReady = false;
@@ -102,9 +98,6 @@ private:
     // ended without its write-back (the program was killed, the machine
     // lost power, or the write-back failed). True when the user keeps them.
     bool RestoreLeftoverWorkingCopy();
-    // Saves the grid's pending row at the closing, asking to try again
-    // while another program holds the database. False when it was dropped.
-    bool SavePendingRowForClosing();
     void WriteBackWorkingCopy();
     void SaveSettingsRow();
     // Deletes one parcel with everything that hangs on it (co-owners, other

@@ -11,6 +11,8 @@
 #include "app/Module1.h"
 #include "app/StartUp.h"
 #include "masters/MstEdit1.h"
+#include "masters/MstEdit4.h"
+#include "platform/ui/ComboList.h"
 #include "parcels/EditKyoU.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/DataGrid.h"
@@ -146,53 +148,101 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
     }
 
-    // Another program holds the database while the editor closes.
-    void aBusyDatabaseIsAskedAbout_data() {
-        QTest::addColumn<bool>("retry");
-        QTest::newRow("retry once the other program let go") << true;
-        QTest::newRow("cancel") << false;
-    }
-    void aBusyDatabaseIsAskedAbout() {
-        QFETCH(bool, retry);
+    // Another program holds the database while the editor closes, with a
+    // row still pending: "再試行" once it let go writes everything.
+    void aBusyDatabaseIsRetried() {
         MainConnection.open(db->path, 200);   // a short wait keeps the test quick
         w->OpenL("Z");
         at(0, "地積");
         grid()->typeCell(col("地積"), "150");
         at(1, "地積");
         grid()->typeCell(col("地積"), "250");   // still pending in its row
-        sqlite3* other = nullptr;
-        sqlite3_open(db->path.toUtf8().constData(), &other);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
         fixture::resetSeam();
         ui::seam().msgBox = [&](const ui::MsgCall& m) {
             if (m.text != kRetry) return int(ui::OK);
-            if (!retry) return int(ui::Cancel);
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            other.letGo();
             return int(ui::Retry);
         };
         w->CmdEnd_Click();
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
         QVERIFY(!w->isLoaded());
         QVERIFY(!InTrans);
+        QCOMPARE(fixture::messages(), QStringList{kRetry});
         const ui::MsgCall q = ui::seam().msgLog.value(0);
-        QCOMPARE(q.text, kRetry);
         QCOMPARE(q.buttons(), int(ui::RetryCancel));
         QCOMPARE(q.defaultButton(), 0);   // Retry
-        if (retry) {
-            QCOMPARE(fixture::messages(), QStringList{kRetry});
-            QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地積='150'"), 1);
-            QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2 AND 地積='250'"), 1);
-            QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
-        } else {
-            // The pending row and the write-back were each asked about; the
-            // write-back's message says the input is kept.
-            QCOMPARE(fixture::messages().count(kRetry), 2);
-            QVERIFY(fixture::messages().last().contains("次に開いたときに復元できます"));
-            QVERIFY(fixture::messages().last().contains("データベースが他のプログラムで使用中です。\nエラー番号：5"));
-            QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地積='100'"), 1);
-            QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=1 AND 地積='150'"), 1);
-        }
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地積='150'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2 AND 地積='250'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
+    }
+
+    // "キャンセル" to the pending row's question calls the closing off: the
+    // window stays open with the value as typed, whether "終了" or the
+    // window manager closed it. Closed again once the other program let
+    // go, everything is stored.
+    void aBusyRowCancelledKeepsTheWindowOpen_data() {
+        QTest::addColumn<bool>("byWindowManager");
+        QTest::newRow("終了") << false;
+        QTest::newRow("close box") << true;
+    }
+    void aBusyRowCancelledKeepsTheWindowOpen() {
+        QFETCH(bool, byWindowManager);
+        auto close = [&] {
+            if (byWindowManager)
+                closeByWindowManager(w);
+            else
+                w->CmdEnd_Click();
+        };
+        MainConnection.open(db->path, 200);
+        w->OpenL("Z");
+        at(0, "地積");
+        grid()->typeCell(col("地積"), "150");
+        typeIntoOpenEditor(grid(), 1, col("地積"), "250");
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        fixture::resetSeam();
+        fixture::answerBusyQuestion(ui::Cancel);
+        close();
+        QVERIFY(w->isLoaded());
+        QVERIFY(w->isVisible());
+        QVERIFY(!InTrans);
+        QCOMPARE(fixture::messages(), QStringList{kRetry});
+        QCOMPARE(cell(1, "地積"), QString("250"));
+        QVERIFY(grid()->recordset()->editMode() != db::EditMode::None);   // still in edit
+
+        other.letGo();
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        close();
+        QVERIFY(!w->isLoaded());
+        QVERIFY(fixture::messages().isEmpty());
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地積='150'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=2 AND 地積='250'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
+    }
+
+    // With no row pending, "キャンセル" to the write-back's question closes the
+    // window and keeps the working copy for the next opening.
+    void aBusyWriteBackCancelledKeepsTheWorkingCopy() {
+        MainConnection.open(db->path, 200);
+        w->OpenL("Z");
+        at(0, "地積");
+        grid()->typeCell(col("地積"), "150");
+        at(1, "地積");   // leaving the row saves it into the working copy
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        fixture::resetSeam();
+        fixture::answerBusyQuestion(ui::Cancel);
+        w->CmdEnd_Click();
+        other.letGo();
+        QVERIFY(!w->isLoaded());
+        QVERIFY(!InTrans);
+        QCOMPARE(fixture::messages().count(kRetry), 1);
+        QVERIFY(fixture::messages().last().contains("次に開いたときに復元できます"));
+        QVERIFY(fixture::messages().last().contains("データベースが他のプログラムで使用中です。\nエラー番号：5"));
+        QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地積='100'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=1 AND 地積='150'"), 1);
     }
 
     void aValueBeingTypedIsSavedWhenTheWindowManagerCloses() {
@@ -209,6 +259,73 @@ private slots:
         EditKyoU& k = EditKyoU::instance();
         beforefix::whileModal<EditKyoU>(k, [&] { k.OpenL(2, "Z"); }, [](EditKyoU& e) {
             typeIntoOpenEditor(e.DBGrid, 0, e.DBGrid->columnIndex("持分分子"), "3");
+            closeByWindowManager(&e);
+            QVERIFY(!e.isLoaded());
+        });
+        QCOMPARE(count("SELECT 持分分子 FROM 共有者調査前 WHERE CODE=2"), 3);
+    }
+
+    // The master editors and the co-owner editor call their closing off
+    // when the busy database would not take their pending row and the user
+    // answers "キャンセル"; closed again once it is free, the value is stored.
+    void aMasterRowTheBusyDatabaseWouldNotTakeKeepsItsWindowOpen_data() {
+        QTest::addColumn<bool>("address");
+        QTest::newRow("flat master") << false;
+        QTest::newRow("address master") << true;
+    }
+    void aMasterRowTheBusyDatabaseWouldNotTakeKeepsItsWindowOpen() {
+        QFETCH(bool, address);
+        MainConnection.open(db->path, 200);
+        ui::Form* f = nullptr;
+        ui::DataGrid* g = nullptr;
+        QString column, stored;
+        if (address) {
+            MstEdit4& m = MstEdit4::instance();
+            m.OpenL("市・郡マスタ");
+            m.CbT->setListIndex(0);   // 北海道: 札幌市
+            f = &m, g = m.DBGrid, column = "市・郡名";
+            stored = "SELECT 市・郡名 FROM 市・郡マスタ WHERE TCD=1 AND CODE=1";
+        } else {
+            MstEdit1& m = MstEdit1::instance();
+            m.OpenL("所有形態マスタ");
+            f = &m, g = m.DBGrid, column = "所有形態";
+            stored = "SELECT 所有形態 FROM 所有形態マスタ WHERE CODE=1";
+        }
+        typeIntoOpenEditor(g, 0, g->columnIndex(column), "Otaru");
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        fixture::resetSeam();
+        fixture::answerBusyQuestion(ui::Cancel);
+        closeByWindowManager(f);
+        QVERIFY(f->isLoaded());
+        QCOMPARE(fixture::messages(), QStringList{kRetry});
+        QCOMPARE(g->cellText(0, g->columnIndex(column)), QString("Otaru"));
+        other.letGo();
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        closeByWindowManager(f);
+        QVERIFY(!f->isLoaded());
+        QCOMPARE(MainConnection.scalar(stored).toString(), QString("Otaru"));
+    }
+
+    void aShareTheBusyDatabaseWouldNotTakeKeepsTheCoOwnerEditorOpen() {
+        MainConnection.open(db->path, 200);
+        w->OpenL("Z");
+        EditKyoU& k = EditKyoU::instance();
+        beforefix::whileModal<EditKyoU>(k, [&] { k.OpenL(2, "Z"); }, [&](EditKyoU& e) {
+            const int c = e.DBGrid->columnIndex("持分分子");
+            typeIntoOpenEditor(e.DBGrid, 0, c, "3");
+            fixture::OtherProgramLock other(db->path);
+            QVERIFY(other.held);
+            fixture::resetSeam();
+            fixture::answerBusyQuestion(ui::Cancel);
+            e.CmdEnd_Click();
+            QVERIFY(e.isLoaded());
+            QCOMPARE(fixture::messages(), QStringList{kRetry});
+            QCOMPARE(e.DBGrid->cellText(0, c), QString("3"));
+            other.letGo();
+            fixture::resetSeam();
+            fixture::answerMessages(ui::OK);
             closeByWindowManager(&e);
             QVERIFY(!e.isLoaded());
         });

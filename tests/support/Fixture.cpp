@@ -45,6 +45,27 @@ StartedDb::~StartedDb() {
     MainConnection.close();
 }
 
+OtherProgramLock::OtherProgramLock(const QString& dbPath) {
+    sqlite3_open(dbPath.toUtf8().constData(), &db_);
+    held = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+OtherProgramLock::~OtherProgramLock() {
+    letGo();
+    sqlite3_close(db_);
+}
+
+void OtherProgramLock::letGo() {
+    if (held) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    held = false;
+}
+
+const QString kBusyQuestion = QStringLiteral("データベースが他のプログラムで使用中です。\n再試行しますか？");
+
+void answerBusyQuestion(int answer) {
+    ui::seam().msgBox = [answer](const ui::MsgCall& m) { return m.text == kBusyQuestion ? answer : int(ui::OK); };
+}
+
 void answerMessages(int answer) {
     ui::seam().msgBox = [answer](const ui::MsgCall&) { return answer; };
 }

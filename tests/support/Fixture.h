@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+struct sqlite3;
+
 namespace fixture {
 
 // Builds a fresh delivered database from data/kolvane.sql at `path`.
@@ -27,6 +29,22 @@ struct StartedDb : TempDb {
     StartedDb();
     ~StartedDb();
 };
+
+// Another program holding the database: a second connection in a
+// transaction that takes every lock, until letGo() or the end of scope.
+struct OtherProgramLock {
+    explicit OtherProgramLock(const QString& dbPath);
+    ~OtherProgramLock();
+    void letGo();
+    bool held = false;   // the lock was taken
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The question put when the database stays busy.
+extern const QString kBusyQuestion;
+// Answers the busy question with `answer` and every other box with OK.
+void answerBusyQuestion(int answer);
 
 // Answers every message box with `answer` and records the calls.
 void answerMessages(int answer);

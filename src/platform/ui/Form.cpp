@@ -64,6 +64,7 @@ bool Form::unload() {
     bool cancel = false;
     Form_QueryUnload(cancel);
     if (cancel) {
+        closingAbandoned_ = true;
         unloading_ = false;
         return false;
     }
@@ -80,7 +81,9 @@ bool Form::unload() {
 
 bool Form::closeThroughOwnPath() {
     if (!loaded_) return true;
+    closingAbandoned_ = false;
     closeRequested();
+    if (loaded_ && closingAbandoned_) return false;
     return unload();
 }
 

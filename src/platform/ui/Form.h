@@ -31,8 +31,10 @@ public:
 
     // Closes the window the way its user would: through its own closing
     // path (closeRequested, for most editors their "終了"), and then, when
-    // that left it open, through unload(). The exit sequence closes every
-    // window this way. Returns true when the window is unloaded afterwards.
+    // that left it open, through unload(); a window whose closing was
+    // called off (abandonClosing, or Form_QueryUnload cancelling) stays
+    // open. The exit sequence closes every window this way. Returns true
+    // when the window is unloaded afterwards.
     bool closeThroughOwnPath();
 
     // Windows loaded now, in the order they were loaded.
@@ -51,6 +53,9 @@ protected:
     // By default it unloads; windows whose only way out is a button route
     // it to that button's handler.
     virtual void closeRequested() { unload(); }
+    // Said by a closing path that keeps the window open on purpose (a row
+    // the busy database would not take stays in edit with the user's text).
+    void abandonClosing() { closingAbandoned_ = true; }
 
     // Windows with a control box close on Esc; the others ignore it.
     bool controlBox = false;
@@ -66,6 +71,7 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     bool modal_ = false;
+    bool closingAbandoned_ = false;
     static QList<Form*>& registry();
 };
 
