@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <sqlite3.h>
 
-#include "app/Module1.h"
 #include "app/StartUp.h"
 #include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 namespace {
 

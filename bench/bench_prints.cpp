@@ -41,7 +41,6 @@
 #include <sqlite3.h>
 
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "app/StartUp.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
@@ -53,10 +52,11 @@
 #include "listings/OwnerLedger.h"
 #include "listings/Register.h"
 #include "parcels/Mstedit2.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "witness/AreaLettersWindow.h"
 
 namespace {

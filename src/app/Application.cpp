@@ -5,10 +5,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/DbLock.h"
-#include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
+#include "services/DbLock.h"
+#include "services/Module1.h"
 
 namespace {
 

@@ -7,10 +7,6 @@
 #include <QPixmap>
 
 #include "app/Application.h"
-#include "app/DbLock.h"
-#include "app/Guards.h"
-#include "app/Module1.h"
-#include "app/PickList.h"
 #include "app/StartUp.h"
 #include "app/frmAbout.h"
 #include "documents/RegisterCoverWindow.h"
@@ -28,6 +24,10 @@
 #include "parcels/MstEdit5.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/Ui.h"
+#include "services/DbLock.h"
+#include "services/Guards.h"
+#include "services/Module1.h"
+#include "services/PickList.h"
 #include "witness/WitnessLetterWindow.h"
 
 std::function<void(int)> MainF::endApplication = [](int status) { QCoreApplication::exit(status); };

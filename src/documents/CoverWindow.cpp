@@ -1,12 +1,12 @@
 #include "documents/CoverWindow.h"
 #include "platform/db/Values.h"
 
-#include "app/Era.h"
-#include "app/Module1.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/SelectionWindow.h"
+#include "services/Era.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 #include <QEvent>
 #include <QKeyEvent>

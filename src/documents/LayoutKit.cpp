@@ -1,6 +1,6 @@
 #include "documents/LayoutKit.h"
 
-#include "app/Era.h"
+#include "services/Era.h"
 
 namespace documents {
 

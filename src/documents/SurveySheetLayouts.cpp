@@ -1,8 +1,8 @@
 #include "documents/SurveySheetLayouts.h"
 
-#include "app/Module1.h"
 #include "documents/LayoutKit.h"
 #include "documents/SurveySheetPrint.h"
+#include "services/Module1.h"
 
 using documents::Kit;
 using report::HAlign;

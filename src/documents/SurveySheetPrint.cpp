@@ -1,10 +1,10 @@
 #include "documents/SurveySheetPrint.h"
 #include "platform/db/Values.h"
 
-#include "app/Module1.h"
 #include "documents/SurveySheetLayouts.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 #include <QHash>
 #include <numeric>

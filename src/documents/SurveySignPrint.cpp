@@ -1,9 +1,9 @@
 #include "documents/SurveySignPrint.h"
 
-#include "app/Module1.h"
 #include "documents/LayoutKit.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 using report::HAlign;
 

@@ -1,8 +1,8 @@
 #include "listings/OtherRights.h"
 
-#include "app/Module1.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 namespace listings {
 

@@ -1,12 +1,12 @@
 #include "listings/OwnerAddressWindow.h"
 
-#include "app/Era.h"
-#include "app/Module1.h"
 #include "listings/PrintSelection.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
+#include "services/Era.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 using listings::textOf;
 using report::HAlign;

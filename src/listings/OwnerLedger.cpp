@@ -1,10 +1,10 @@
 #include "listings/OwnerLedger.h"
 
-#include "app/Era.h"
-#include "app/Module1.h"
 #include "listings/LayoutParts.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Era.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "listings/PrintSelection.h"
 
-#include "app/Module1.h"
 #include "platform/db/Recordset.h"
 #include "selection/AreaSelectionPanel.h"
+#include "services/Module1.h"
 
 namespace listings {
 

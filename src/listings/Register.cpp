@@ -1,9 +1,9 @@
 #include "listings/Register.h"
 
-#include "app/Module1.h"
 #include "listings/LayoutParts.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 #include <QHash>
 

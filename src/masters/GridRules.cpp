@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "app/Module1.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace masters {
 

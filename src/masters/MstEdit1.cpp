@@ -4,10 +4,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 

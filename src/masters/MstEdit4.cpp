@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 struct MstEdit4::Level {
     const char* table;

@@ -1,9 +1,9 @@
 #include "masters/SelectM.h"
 
-#include "app/Module1.h"
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 SelectM::SelectM() {
     setWindowTitle(QStringLiteral("マスタ選択"));

@@ -1,9 +1,9 @@
 #include "parcels/ChkKyoU.h"
 #include "platform/db/Values.h"
 
-#include "app/Module1.h"
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 ChkKyoU::ChkKyoU() {
     setWindowTitle(QStringLiteral("共有者名確認"));

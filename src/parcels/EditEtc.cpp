@@ -1,9 +1,9 @@
 #include "parcels/EditEtc.h"
 #include "platform/db/Values.h"
 
-#include "app/Module1.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 const QString kCaption = QStringLiteral("所有権以外の権利情報");

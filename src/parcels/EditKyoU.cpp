@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 // The grid error of a co-owner row this window silences besides the usual ones.

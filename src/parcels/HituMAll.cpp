@@ -1,9 +1,9 @@
 #include "parcels/HituMAll.h"
 
-#include "app/Module1.h"
 #include "parcels/ParcelListReport.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "parcels/KanaOwnerPicker.h"
 #include "platform/db/Values.h"
 
-#include "app/Module1.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "app/Module1.h"
 #include "parcels/ChkKyoU.h"
 #include "parcels/EditKyoU.h"
 #include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 // ---- text box ----
 

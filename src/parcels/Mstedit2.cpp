@@ -3,7 +3,6 @@
 
 #include <QResizeEvent>
 
-#include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "parcels/BeforeParcelQueries.h"
 #include "parcels/EditEtc.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/Module1.h"
 #include "parcels/KanaOwnerPicker.h"
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace parcels {
 

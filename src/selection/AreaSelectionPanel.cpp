@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QWidget>
 
-#include "app/Module1.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace selection {
 

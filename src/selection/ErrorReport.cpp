@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "app/Module1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace selection {
 

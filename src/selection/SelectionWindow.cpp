@@ -1,9 +1,9 @@
 #include "selection/SelectionWindow.h"
 
-#include "app/Module1.h"
 #include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
+#include "services/Module1.h"
 
 namespace selection {
 

@@ -1,8 +1,8 @@
 #include "witness/LetterData.h"
 
-#include "app/Era.h"
-#include "app/Module1.h"
 #include "selection/AreaCombo.h"
+#include "services/Era.h"
+#include "services/Module1.h"
 
 #include "witness/LetterReport.h"
 

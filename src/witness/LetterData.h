@@ -3,10 +3,10 @@
 // one-row table 現地立会依頼書 of the letter's inputs, the phrase sets, and
 // the work table 現地立会地番List with one row per letter page.
 
-#include "parcels/ReportLaunch.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/ui/ComboList.h"
+#include "services/ReportLaunch.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "witness/LetterReport.h"
 
-#include "app/Era.h"
+#include "services/Era.h"
 
 using report::HAlign;
 using report::Section;

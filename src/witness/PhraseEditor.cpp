@@ -3,10 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "app/Module1.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
+#include "services/Module1.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/Controls.h"
 #include "witness/LetterData.h"

@@ -3,9 +3,9 @@
 
 #include <QSet>
 
-#include "app/Module1.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
+#include "services/Module1.h"
 #include "witness/Controls.h"
 #include "witness/LetterData.h"
 #include "witness/WitnessLetterWindow.h"

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "app/Application.h"
-#include "app/Module1.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 class TestApplication : public QObject {

@@ -12,15 +12,15 @@
 #include <unistd.h>
 
 #include "app/Application.h"
-#include "app/DbLock.h"
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "app/StartUp.h"
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/DbLock.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

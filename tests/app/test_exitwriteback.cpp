@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/DbLock.h"
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "parcels/Mstedit2.h"
 #include "parcels/test_mstedit2_fixture.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/DbLock.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 class TestExitWriteBack : public QObject {

@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "documents/SurveySheetWindow.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
-#include "app/Module1.h"
 #include "app/StartUp.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

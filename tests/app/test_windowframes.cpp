@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include "app/MainF.h"
-#include "app/PickList.h"
 #include "app/frmAbout.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
@@ -23,6 +22,7 @@
 #include "parcels/MstEdit5.h"
 #include "parcels/Mstedit2.h"
 #include "parcels/SyoUL.h"
+#include "services/PickList.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/PhraseEditor.h"
 #include "witness/TargetParcelPicker.h"

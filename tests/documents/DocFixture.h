@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/Module1.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 namespace docfix {

@@ -3,13 +3,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/Era.h"
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
-#include "parcels/ReportLaunch.h"
+#include "services/Era.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 

@@ -4,11 +4,11 @@
 #include <QtTest>
 
 #include "app/MainF.h"
-#include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
-#include "parcels/ReportLaunch.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 using report::Document;

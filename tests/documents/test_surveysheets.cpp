@@ -2,12 +2,12 @@
 // variants, the share arithmetic and the printed pages.
 #include <QtTest>
 
-#include "app/Era.h"
-#include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/SurveySheetLayouts.h"
 #include "documents/SurveySheetPrint.h"
-#include "parcels/ReportLaunch.h"
+#include "services/Era.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 

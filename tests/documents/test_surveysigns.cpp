@@ -1,10 +1,10 @@
 // The parcel survey signs: the area split, the two-a-page fill and the page.
 #include <QtTest>
 
-#include "app/Module1.h"
 #include "documents/DocFixture.h"
 #include "documents/SurveySignPrint.h"
-#include "parcels/ReportLaunch.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 using namespace documents;

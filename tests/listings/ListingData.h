@@ -7,10 +7,10 @@
 #include <QVariant>
 #include <stdexcept>
 
-#include "app/Module1.h"
 #include "listings/PrintSelection.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 // texts of the printed book.
 #include <QtTest>
 
-#include "app/Era.h"
 #include "listings/ListingData.h"
 #include "listings/OwnerAddressWindow.h"
+#include "services/Era.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 

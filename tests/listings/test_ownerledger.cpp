@@ -2,9 +2,9 @@
 // step, and the owner groups with their counts and totals on the pages.
 #include <QtTest>
 
-#include "app/Era.h"
 #include "listings/ListingData.h"
 #include "listings/OwnerLedger.h"
+#include "services/Era.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 

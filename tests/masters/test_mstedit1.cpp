@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "masters/GridRules.h"
 #include "masters/MstEdit1.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "masters/MstEdit4.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

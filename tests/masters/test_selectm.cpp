@@ -2,11 +2,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"
 #include "masters/SelectM.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 class TestSelectM : public QObject {

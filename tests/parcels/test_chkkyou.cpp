@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
+#include "services/Module1.h"
 #include "parcels/ChkKyoU.h"
 #include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"

@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "parcels/EditEtc.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 #include "test_mstedit2_fixture.h"
 

@@ -2,11 +2,11 @@
 #include <QHeaderView>
 #include <QtTest>
 
-#include "app/Module1.h"
 #include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 using report::Document;

@@ -2,10 +2,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "parcels/KanaOwnerPicker.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
+#include "services/Module1.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"

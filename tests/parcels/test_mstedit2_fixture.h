@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/Module1.h"
 #include "parcels/Mstedit2.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace beforefix {

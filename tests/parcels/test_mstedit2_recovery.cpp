@@ -7,8 +7,8 @@
 #include <memory>
 #include <sqlite3.h>
 
-#include "app/DbLock.h"
-#include "app/Module1.h"
+#include "services/DbLock.h"
+#include "services/Module1.h"
 #include "app/StartUp.h"
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"

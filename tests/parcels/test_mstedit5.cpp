@@ -3,11 +3,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
 #include "parcels/MstEdit5.h"
 #include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 #include "support/Readable.h"
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/Module1.h"
+#include "services/Module1.h"
 #include "parcels/EditKyoU.h"
 #include "parcels/MstEdit5.h"
 #include "parcels/SyoUL.h"

@@ -3,8 +3,8 @@
 // page cache the connection reads such copies with.
 #include <QtTest>
 
-#include "app/Module1.h"
 #include "parcels/BeforeParcelQueries.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // ticks and switches, and the list of 小字 to print.
 #include <QtTest>
 
-#include "app/Module1.h"
 #include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
 #include "listings/CoOwnerListWindow.h"
@@ -10,6 +9,7 @@
 #include "listings/RegisterWindow.h"
 #include "platform/ui/Ui.h"
 #include "selection/PanelFixture.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 using selection::AreaSelectionPanel;

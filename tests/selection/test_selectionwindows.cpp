@@ -2,7 +2,6 @@
 // on the panel's side, what "終了" writes, and failures of loading and saving.
 #include <QtTest>
 
-#include "app/Module1.h"
 #include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
 #include "listings/CoOwnerListWindow.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "selection/PanelFixture.h"
+#include "services/Module1.h"
 #include "support/Fixture.h"
 
 using selection::SelectionWindow;

@@ -4,10 +4,10 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-#include "app/DbLock.h"
-#include "app/Module1.h"
 #include "app/StartUp.h"
 #include "platform/ui/Ui.h"
+#include "services/DbLock.h"
+#include "services/Module1.h"
 
 namespace fixture {
 

@@ -8,10 +8,10 @@
 //   (本郷 池田 5, 鈴木) has 山田 and a co-owner 55 without a master row.
 #include <QTimer>
 
-#include "app/Module1.h"
-#include "app/PickList.h"
+#include "services/Module1.h"
+#include "services/PickList.h"
 #include "platform/ui/Ui.h"
-#include "parcels/ReportLaunch.h"
+#include "services/ReportLaunch.h"
 
 namespace witnessfixture {
 

@@ -5,7 +5,7 @@
 #include "app/MainF.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
-#include "app/Era.h"
+#include "services/Era.h"
 #include "witness/LetterReport.h"
 #include "witness/WitnessFixture.h"
 

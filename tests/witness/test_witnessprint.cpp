@@ -2,8 +2,8 @@
 // of the letter, and the ways the step ends without a preview.
 #include <QtTest>
 
-#include "app/Era.h"
 #include "platform/report/Render.h"
+#include "services/Era.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 #include "witness/LetterReport.h"

@@ -1,9 +1,9 @@
-#include "parcels/ReportLaunch.h"
+#include "services/ReportLaunch.h"
 
-#include "app/Module1.h"
 #include "platform/report/DbSource.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 #include <QGuiApplication>
 #include <memory>

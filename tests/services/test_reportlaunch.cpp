@@ -3,9 +3,9 @@
 #include <QtTest>
 #include <sqlite3.h>
 
-#include "app/Module1.h"
-#include "parcels/ReportLaunch.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 namespace {

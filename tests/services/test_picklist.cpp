@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/Module1.h"
-#include "app/PickList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/PickList.h"
 #include "support/Fixture.h"
 
 namespace {

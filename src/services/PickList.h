@@ -2,8 +2,8 @@
 // The pick list: the rows of a SELECT in a read-only grid; a double-click on
 // a row picks it into PickRow and closes the dialog.
 
-#include "app/Module1.h"
 #include "platform/ui/Form.h"
+#include "services/Module1.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 // The era of a day from the one table of eras, and the day documents are made.
 #include <QtTest>
 
-#include "app/Era.h"
+#include "services/Era.h"
 
 class TestEra : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/Era.h"
+#include "services/Era.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "services/Module1.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/DbLock.h"
+#include "services/DbLock.h"
 
 #include <QFileInfo>
 #include <QLockFile>

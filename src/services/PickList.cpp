@@ -1,4 +1,4 @@
-#include "app/PickList.h"
+#include "services/PickList.h"
 
 #include <QGuiApplication>
 #include <QScreen>
