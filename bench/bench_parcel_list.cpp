@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+#include "PeakMemory.h"
 #include "app/StartUp.h"
 #include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
@@ -31,14 +32,6 @@
 #include "services/ReportLaunch.h"
 
 namespace {
-
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 QString findSchema(const QString& given) {
     if (!given.isEmpty()) return given;

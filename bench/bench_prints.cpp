@@ -41,6 +41,7 @@
 #include <sqlite3.h>
 
 #include "app/MainF.h"
+#include "PeakMemory.h"
 #include "app/StartUp.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
@@ -184,14 +185,6 @@ bool makeDatabase(const QString& path, int n, const QString& schemaFolder) {
 }
 
 // ---------------------------------------------------------------- one print
-
-long peakKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // The statements of a run, in order, with their bound values, and the
 // distinct statement texts for the plan check.
