@@ -21,19 +21,17 @@ KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel) {
 
 void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
                             const QString& orderBy) {
+    // One INSERT ... SELECT a 小字: the rows go in in the print's order, which
+    // SelectionOrder reads back from their rowids.
     QString sql = QStringLiteral(
+        "INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番) "
         "SELECT 都道府県, 市・郡, 町・村, 大字, 小字, 地番 FROM 筆属性調査前"
         " WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ?");
     if (placeholders == Placeholders::Exclude) sql += QStringLiteral(" AND IFNULL(地番, '') <> '*'");
     sql += QStringLiteral(" ORDER BY ") + orderBy;
     GuardedTransaction([&] {
         MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List"));
-        for (const KoazaPick& p : picks)
-            for (const db::Row& r : MainConnection.query(sql, {area.T, area.S, area.C, p.oaza, p.koaza}))
-                MainConnection.execute(
-                    QStringLiteral("INSERT INTO 印刷選択List (都道府県, 市・郡, 町・村, 大字, 小字, 地番)"
-                                   " VALUES (?, ?, ?, ?, ?, ?)"),
-                    {r[0], r[1], r[2], r[3], r[4], r[5]});
+        for (const KoazaPick& p : picks) MainConnection.execute(sql, {area.T, area.S, area.C, p.oaza, p.koaza});
     });
 }
 

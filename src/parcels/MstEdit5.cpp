@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include "parcels/ChkKyoU.h"
@@ -373,7 +372,6 @@ void MstEdit5::resetForOpening() {
     BeforeParcels.close();
     AfterParcels.close();
     SettingsRow.close();
-    AfterParcelsOf = QVariant();
     BeforePosition = BeforeCount = AfterPosition = AfterCount = 0;
     SavedBeforePane = SavedPane();
     IsLoading = false;
@@ -486,7 +484,6 @@ void MstEdit5::ShowBeforeParcel() {
 void MstEdit5::LoadAfterParcels() {
     const QVariant code = BeforeParcels.value(QStringLiteral("CODE"));
     AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic, {code});
-    AfterParcelsOf = code;
     if (AfterParcels.recordCount() > 0) {
         AfterParcels.moveFirst();
         AfterCount = AfterParcels.value(QStringLiteral("後筆数")).toInt();
@@ -748,7 +745,6 @@ void MstEdit5::saveNewParcel() {
                 codes);
             const qint64 placeholder = MainConnection.lastInsertRowId();
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic, {placeholder});
-            AfterParcelsOf = placeholder;
             try {
                 AfterParcels.addNew();
                 writePane(placeholder);
@@ -764,7 +760,6 @@ void MstEdit5::saveNewParcel() {
         // Nothing was stored: the after record set goes back to the parcel shown.
         guarded([&] {
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic, {anchor});
-            AfterParcelsOf = anchor;
             moveAfterTo(AfterPosition);
         });
         return;
@@ -924,7 +919,6 @@ void MstEdit5::ChMNo_Click() {
         guarded([&] {
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic,
                               {BeforeParcels.value(QStringLiteral("CODE"))});
-            AfterParcelsOf = BeforeParcels.value(QStringLiteral("CODE"));
             moveAfterTo(AfterPosition);
             ShowAfterParcel();
             setAfterArrows();

@@ -156,7 +156,4 @@ private:
     QVariantList beforeCodes(int levels) const;
     QVariantList afterCodes(int levels) const;
     QList<parcels::TextBox*> beforeBoxes() const;
-    // Rows of AfterParcels belong to this before parcel (the anchor's own
-    // siblings, not the placeholder's after parcel just stored).
-    QVariant AfterParcelsOf;
 };
