@@ -1,6 +1,7 @@
 #include "services/Module1.h"
 
 #include <QCoreApplication>
+#include <sqlite3.h>
 
 #include "platform/ui/Ui.h"
 
@@ -11,7 +12,7 @@ QVector<QVariant> PickRow(11);
 
 bool AskRetryBusy() {
     ui::setMousePointer(ui::Pointer::Default);
-    const int answer = ui::MsgBox(QStringLiteral("データベースが他のプログラムで使用中です。\n再試行しますか？"),
+    const int answer = ui::MsgBox(db::errorCause(SQLITE_BUSY) + QStringLiteral("\n再試行しますか？"),
                                   ui::RetryCancel | ui::Exclamation);
     if (answer != ui::Retry) return false;
     ui::setMousePointer(ui::Pointer::Hourglass);

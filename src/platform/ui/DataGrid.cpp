@@ -215,7 +215,6 @@ void GridColumn::setAllowSizing(bool v) {
     g_->applyColumn(i_);
 }
 
-bool GridColumn::numberEntry() const { return isValid() && g_->cols_[i_].number; }
 void GridColumn::setNumberEntry(bool v) {
     if (!isValid()) return;
     g_->cols_[i_].number = v;
@@ -599,7 +598,7 @@ bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
     QVariant v = value;
     if (fromUser) {
         const QString typed = value.toString();
-            // The text refused a moment ago, committed again as the focus moves:
+        // The text refused a moment ago, committed again as the focus moves:
         // the user has been told.
         if (committing_ && keptEditor_ && c == refusedCol_ && typed == refusedText_) {
             refused_ = true;

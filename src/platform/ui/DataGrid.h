@@ -49,7 +49,6 @@ public:
     // full-width digits, point and minus a Japanese keyboard gives become
     // half-width before any check, and its cell editor asks the input
     // method for direct input. Columns declared as numbers start so.
-    bool numberEntry() const;
     void setNumberEntry(bool v);
 
     // The cell of this column in the current row: its text as shown (the
