@@ -35,12 +35,38 @@ QFont twipsFont(const TextStyle& style) {
 
 // ------------------------------------------------------------------ Document
 
+namespace {
+
+// One line of a text broken to its box, and its width.
+struct Piece {
+    QString text;
+    double width;
+};
+
+// Texts a control keeps laid out: enough for its fixed caption and the
+// values that come again and again (a 地目, a 大字名); the rest is laid out
+// each time.
+constexpr int TextsKeptPerControl = 64;
+
+}  // namespace
+
 struct Document::FontCache {
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
+    // The same entries by the style of a control of the document, which
+    // lives as long as the document, found without making the key.
+    QHash<const TextStyle*, Entry*> byControl;
+
+    // The texts of each control broken into lines for its box, so that a
+    // caption printed on every page is measured once.
+    struct Broken {
+        int width = -1;
+        QHash<QString, QVector<Piece>> texts;
+    };
+    QHash<const TextStyle*, Broken> broken;
 
     Entry& get(const TextStyle& s) {
         const QString key = styleKey(s);
@@ -50,6 +76,14 @@ struct Document::FontCache {
             it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f)}));
         }
         return **it;
+    }
+    // `s` must be the style of one of the document's controls.
+    Entry& ofControl(const TextStyle& s) {
+        auto it = byControl.constFind(&s);
+        if (it != byControl.constEnd()) return **it;
+        Entry& e = get(s);
+        byControl.insert(&s, &e);
+        return e;
     }
 };
 
@@ -92,6 +126,9 @@ QString Document::text(int page, const QString& control, int nth) const {
 QVector<Primitive> Document::primitives(int page) const {
     QVector<Primitive> out;
     if (page < 0 || page >= pages.size()) return out;
+    qsizetype count = 0;
+    for (const Band& b : pages[page].bands) count += qsizetype(sections[b.section].controls.size());
+    out.reserve(count);
     for (const Band& b : pages[page].bands) {
         const SectionShape& s = sections[b.section];
         for (size_t i = 0; i < s.controls.size(); ++i) {
@@ -137,24 +174,14 @@ QVector<Primitive> Document::primitives(int page) const {
     return out;
 }
 
-// Breaks the text into lines that fit the box (or stacks its characters for
-// vertical text), aligns them, and drops the lines that fall below the box.
-void Document::layoutText(Primitive& p) const {
-    if (p.text.isEmpty()) return;
-    if (!fonts_) fonts_ = std::make_unique<FontCache>();
-    auto& fe = fonts_->get(*p.style);
-    const QFontMetricsF& fm = fe.metrics;
-    const TextStyle& st = *p.style;
-    const double lineHeight = fm.height();
-    const double ascent = fm.ascent();
+namespace {
 
-    struct Piece {
-        QString text;
-        double width;
-    };
+// Breaks the text into lines that fit a box `width` wide (or stacks its
+// characters for vertical text).
+QVector<Piece> breakText(const QString& original, const TextStyle& st, int width, const QFont& font,
+                         const QFontMetricsF& fm) {
     QVector<Piece> pieces;
-
-    QString text = p.text;
+    QString text = original;
     text.remove(QLatin1Char('\r'));
 
     if (st.vertical) {
@@ -163,7 +190,7 @@ void Document::layoutText(Primitive& p) const {
             pieces.push_back({QString(ch), fm.horizontalAdvance(ch)});
         }
     } else {
-        const double avail = qMax(1.0, p.width - 2 * TextInset);
+        const double avail = qMax(1.0, width - 2 * TextInset);
         const bool hasBreak = text.contains(QLatin1Char('\n'));
         const double whole = hasBreak ? 0 : fm.horizontalAdvance(text);
         if (!hasBreak && (whole <= avail || !st.wordWrap)) {
@@ -173,7 +200,7 @@ void Document::layoutText(Primitive& p) const {
             pieces.push_back({first, fm.horizontalAdvance(first)});
         } else {
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            QTextLayout tl(text, fe.font);
+            QTextLayout tl(text, font);
             QTextOption opt;
             opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             tl.setTextOption(opt);
@@ -189,6 +216,35 @@ void Document::layoutText(Primitive& p) const {
             }
             tl.endLayout();
         }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// Breaks the text into lines that fit the box (or stacks its characters for
+// vertical text), aligns them, and drops the lines that fall below the box.
+void Document::layoutText(Primitive& p) const {
+    if (p.text.isEmpty()) return;
+    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    auto& fe = fonts_->ofControl(*p.style);
+    const QFontMetricsF& fm = fe.metrics;
+    const TextStyle& st = *p.style;
+    const double lineHeight = fm.height();
+    const double ascent = fm.ascent();
+
+    FontCache::Broken& kept = fonts_->broken[p.style];
+    if (kept.width != p.width) {
+        kept.width = p.width;
+        kept.texts.clear();
+    }
+    QVector<Piece> pieces;
+    auto found = kept.texts.constFind(p.text);
+    if (found != kept.texts.constEnd()) {
+        pieces = *found;
+    } else {
+        pieces = breakText(p.text, st, p.width, fe.font, fm);
+        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, pieces);
     }
 
     // How many lines fit: at least the first, which is clipped to the box.
@@ -238,8 +294,18 @@ QPen linePen(const Primitive& p) {
 
 }  // namespace
 
-void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
-    QHash<QString, QFont> fonts;
+const QFont& PageFonts::of(const TextStyle& style) {
+    auto it = byStyle_.constFind(&style);
+    if (it != byStyle_.constEnd()) return **it;
+    const QString key = styleKey(style);
+    auto f = byKey_.find(key);
+    if (f == byKey_.end()) f = byKey_.insert(key, twipsFont(style));
+    byStyle_.insert(&style, &*f);
+    return *f;
+}
+
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts) {
+    const QFont* fontSet = nullptr;   // the painter's font, once this has set it
     for (const Primitive& p : items) {
         switch (p.kind) {
         case PrimitiveKind::Line:
@@ -257,10 +323,11 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
             if (p.style->backColor.isValid() && p.style->backColor.alpha() > 0)
                 painter.fillRect(box, p.style->backColor);
             if (p.lines.isEmpty()) break;
-            const QString key = styleKey(*p.style);
-            auto it = fonts.find(key);
-            if (it == fonts.end()) it = fonts.insert(key, twipsFont(*p.style));
-            painter.setFont(*it);
+            const QFont& font = fonts.of(*p.style);
+            if (&font != fontSet) {
+                painter.setFont(font);
+                fontSet = &font;
+            }
             painter.setPen(p.style->foreColor);
             if (p.clipped) {
                 painter.save();
@@ -274,8 +341,18 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
     }
 }
 
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
+    PageFonts fonts;
+    renderPrimitives(painter, items, fonts);
+}
+
+void renderPage(QPainter& painter, const Document& doc, int page, PageFonts& fonts) {
+    renderPrimitives(painter, doc.primitives(page), fonts);
+}
+
 void renderPage(QPainter& painter, const Document& doc, int page) {
-    renderPrimitives(painter, doc.primitives(page));
+    PageFonts fonts;
+    renderPage(painter, doc, page, fonts);
 }
 
 }  // namespace report
