@@ -364,7 +364,7 @@ bool MstEdit5::changeAfterCount(int count) {
         // one transaction: a kill, a full disk or a busy database leaves the
         // count and the rows as they were or as asked, never between. Only
         // statements, so that "再試行" runs the whole step again.
-        RetryWhileBusy([&] {
+        return RunUserStep(kCaption, QStringLiteral("調査後の筆数の変更を中止しました。"), [&] {
             GuardedTransaction([&] {
                 const auto rows =
                     MainConnection.query(QStringLiteral("SELECT CODE2 FROM 筆属性調査後 WHERE CODE=? ORDER BY CODE2"), {before});
@@ -375,20 +375,16 @@ bool MstEdit5::changeAfterCount(int count) {
                 }
                 for (qsizetype i = rows.size(); i < count; ++i) MainConnection.execute(kAfterCopyInsert, copy);
                 MainConnection.execute(kSiblingUpdate, {count, before});
-            }, BusyRetry::No);
+            });
         });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
-        if (db::isBusyError(e.number))
-            ui::MsgBox(QStringLiteral("調査後の筆数の変更を中止しました。"), ui::Exclamation, kCaption);
-        else
-            ui::MsgBox(QStringLiteral("調査後の筆数を変更できませんでした。調査後の筆は変更前のままです。\n\n%1")
-                           .arg(db::errorText(e)),
-                       ui::Critical, kCaption);
+        ui::MsgBox(QStringLiteral("調査後の筆数を変更できませんでした。調査後の筆は変更前のままです。\n\n%1")
+                       .arg(db::errorText(e)),
+                   ui::Critical, kCaption);
         return false;
     }
-    return true;
 }
 
 MstEdit5::Levels MstEdit5::beforeLevels() const { return {CbT, CbS, CbC, CbO, CbK}; }

@@ -354,7 +354,7 @@ bool Mstedit2::WriteBackWorkingCopy() {
         // The settings row and the parcels in one transaction: one wait for
         // a busy database, one question, and neither is dropped unsaid.
         // Statements only, so that "再試行" runs it again as a whole.
-        RetryWhileBusy([&] {
+        const bool done = RunUserStep(kCaption, QStringLiteral("調査前の筆属性を保存しませんでした。\n入力内容はこのウィンドウに残っています。"), [&] {
             notOurs = false;
             GuardedTransaction([&] {
                 SaveSettingsRow();
@@ -376,13 +376,13 @@ bool Mstedit2::WriteBackWorkingCopy() {
                 MainConnection.execute(parcels::変更筆属性登録前());
                 MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
                 MainConnection.execute(QStringLiteral("DELETE FROM 筆属性Tmp前情報"));
-            }, BusyRetry::No);
+            });
         });
+        // "キャンセル" to the busy question: the closing is called off.
+        if (!done) return false;
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
-        // "キャンセル" to the busy question: the closing is called off.
-        if (db::isBusyError(e.number)) return false;
         // The working copy keeps the session's input: the next opening offers it.
         ui::MsgBox(QStringLiteral("調査前の筆属性を保存できませんでした。\n"
                                   "入力内容は保存されずに残っています。次に開いたときに復元できます。\n\n%1")

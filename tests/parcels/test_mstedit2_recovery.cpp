@@ -283,7 +283,9 @@ private slots:
         QVERIFY(w->isLoaded());
         QVERIFY(w->isVisible());
         QVERIFY(!InTrans);
-        QCOMPARE(fixture::messages(), QStringList{kRetry});
+        QCOMPARE(fixture::messages(),
+                 QStringList({kRetry, "調査前の筆属性を保存しませんでした。\n入力内容はこのウィンドウに残っています。"}));
+        QCOMPARE(ui::seam().msgLog[0].title, QString("調査前筆属性入力"));
         other.letGo();
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=4 AND 地積='50'"), 1);
         QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=4 AND 地積='150'"), 1);

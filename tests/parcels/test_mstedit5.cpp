@@ -646,6 +646,22 @@ private slots:
         QCOMPARE(afterRows(2, "CODE2,地番,後筆数"), QVector<db::Row>({{10, "2-1", 3}, {11, "saved", 3}, {12, "2-3", 3}}));
     }
 
+    void aBusyCountChangeIsRetriedOnceTheOtherProgramLetsGo() {
+        MainConnection.open(db->path, 200);
+        openOnSplitParcel();
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        ui::seam().msgBox = [&](const ui::MsgCall& m) {
+            if (m.text == kRetry) other.letGo();
+            return m.text == kRetry ? int(ui::Retry) : int(ui::OK);
+        };
+        enterCount("1");
+        QCOMPARE(messages(), QStringList{kRetry + "|調査後筆属性入力"});
+        QCOMPARE(afterRows(2), QVector<db::Row>({{10, "2-1", 1}}));
+        QCOMPARE(w->TbGcnt->text(), QString("1"));
+        QVERIFY(!w->CmdNext2->isEnabled());
+    }
+
     // What a Japanese input method commits into the number boxes is read as
     // the number it shows; a 地番 is stored half-width.
     void fullWidthInputInTheNumberBoxesAndTheLot() {
