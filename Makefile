@@ -1,6 +1,7 @@
 # make run  - install what is missing, build, and start the program
 # make test - install what is missing, build, and run every test
-# make bench - build and run the benchmark of every print (bench/bench_prints.cpp)
+# make bench - build and run the benchmark of every print (bench/bench_prints.cpp);
+#              SIZES=10000 (ONLY=register, REPEAT=5) for a quicker or narrower run
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -20,7 +21,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	cmake --build $(BUILD) --target bench
+	BENCH_SIZES=$(SIZES) BENCH_ONLY=$(ONLY) BENCH_REPEAT=$(REPEAT) cmake --build $(BUILD) --target bench
 
 # Removes what the build made but never the database in the program's
 # folder (kolvane.db, its journal and its lock file): it holds the user's work.

@@ -1,32 +1,41 @@
 // Runs every print and the before-survey editor on synthetic survey areas of
-// 1,000, 10,000 and 100,000 parcels and prints, for each, the time of the
-// fill (button to layout) and of the layout (layout to preview), the pages,
-// the peak memory and the growth of each figure from 10,000 to 100,000.
+// 1,000, 10,000 and 100,000 parcels and prints, for each, the time from the
+// click to the preview (the fill, the reading of the layout's rows and the
+// laying out of the pages), the pages, the peak memory and the growth of
+// each figure from the last but one size to the last.
 //
 //   make bench                 configures, builds and runs it (the one command)
+//   make bench SIZES=10000     a quicker run on one size (also ONLY=, REPEAT=)
 //   cmake --build build --target bench     the same in a configured build tree
 //
 //   bench_prints [--sizes 1000,10000,100000] [--only NAME,...] [--keep DIR] [--repeat 3]
-//
-// Each step is timed --repeat times (each in a process of its own) and the
-// best figures are kept, then traced once.
+//   (BENCH_SIZES, BENCH_ONLY and BENCH_REPEAT in the environment do the same)
 //
 // The copies the steps run on go to the temporary folder: with
 // TMPDIR=/dev/shm the disk's syncs (and whatever else is writing to the
-// disk) stay out of the figures. --keep DIR keeps the made databases.
+// disk) stay out of the figures. --keep DIR keeps the made databases and
+// the traces: "bench_prints --replay DIR/trace-100000-04.bin --costs" then
+// replays one print again and lists its costliest statements.
 //
 // Each print runs in a process of its own on a fresh copy of the size's
-// database, so that its peak memory is its own. A second run of it traces
-// every SQL statement; the same statements, with their bound values, are
-// then replayed on the bare sqlite3 C API on a copy taken before the print:
-// the columns "sql" give that time and "×sql" how much longer the program
-// took for the same statements. Statements whose plan
-// scans a whole table inside a correlated subquery or on the inner side of a
-// join loop are listed after the table ("plans").
+// database, so that its peak memory is its own; a window is loaded and set
+// up before the timing starts, so that only the click is timed. A first,
+// traced run records every SQL statement with its bound values; the same
+// statements are then replayed on the bare sqlite3 C API on a copy of the
+// state the print started from, each distinct text compiled once and kept,
+// as the program's connection keeps its compiled statements. The program
+// and the replay each run --repeat times, in turn, and the medians are
+// shown. "bare" is the replay of the fill and of the reading of the rows
+// plus the program's own laying out of the pages (the same work on both
+// sides, the layout's event code with its SQL included), so that "×sql"
+// compares the whole of a print, fill and layout together. Statements
+// whose plan scans a whole table inside a correlated subquery or on the
+// inner side of a join loop are listed after the table ("plans").
 //
 // It is a program to run, not a test: nothing here passes or fails on time.
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +45,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
@@ -186,13 +198,96 @@ bool makeDatabase(const QString& path, int n, const QString& schemaFolder) {
 
 // ---------------------------------------------------------------- one print
 
-// The statements of a run, in order, with their bound values, and the
-// distinct statement texts for the plan check.
+// What a step does before the timing starts (a window's loading and the
+// choices the user makes in it) and what is timed (the click).
+struct Step {
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+// The parts of a print: 0 the fill (the click to the layout's start), 1 the
+// reading of the layout's rows, 2 the laying out of the pages (with the
+// layout's own event code, SQL included).
+enum Phase { Fill = 0, Read = 1, LayOut = 2 };
+
+// One statement as the program ran it: its text as prepared and the values
+// bound to it.
+struct Statement {
+    int phase = Fill;
+    QByteArray sql;
+    QVariantList params;
+};
+
+QDataStream& operator<<(QDataStream& s, const Statement& st) { return s << st.phase << st.sql << st.params; }
+QDataStream& operator>>(QDataStream& s, Statement& st) { return s >> st.phase >> st.sql >> st.params; }
+
 struct Trace {
-    int phase = 0;  // 0 fill, 1 layout
-    QVector<QByteArray> statements[2];
+    int phase = Fill;
+    QVector<Statement> statements;
     QSet<QByteArray> texts;
 };
+
+// The values bound to `raw`, read back from its expanded text: the engine
+// writes each parameter as NULL, a number, a quoted text or x'…' in place of
+// its "?". False when the two texts do not line up.
+bool boundValues(const QByteArray& raw, const QByteArray& expanded, QVariantList& out) {
+    int i = 0, j = 0;
+    const int n = raw.size(), m = expanded.size();
+    while (i < n) {
+        const char c = raw[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            do {
+                if (j >= m || expanded[j] != raw[i]) return false;
+                ++i, ++j;
+            } while (i < n && raw[i] != close);
+            if (i >= n || j >= m || expanded[j] != raw[i]) return false;
+            ++i, ++j;
+            continue;
+        }
+        if (c != '?') {
+            if (j >= m || expanded[j] != c) return false;
+            ++i, ++j;
+            continue;
+        }
+        ++i;
+        while (i < n && raw[i] >= '0' && raw[i] <= '9') ++i;
+        if (j >= m) return false;
+        if (expanded.mid(j, 4) == "NULL") {
+            out << QVariant();
+            j += 4;
+        } else if (expanded[j] == '\'') {
+            QByteArray text;
+            for (++j; j < m; ++j) {
+                if (expanded[j] == '\'') {
+                    if (j + 1 < m && expanded[j + 1] == '\'') ++j;
+                    else break;
+                }
+                text += expanded[j];
+            }
+            if (j >= m) return false;
+            ++j;
+            out << QString::fromUtf8(text);
+        } else if ((expanded[j] == 'x' || expanded[j] == 'X') && j + 1 < m && expanded[j + 1] == '\'') {
+            const int end = expanded.indexOf('\'', j + 2);
+            if (end < 0) return false;
+            out << QByteArray::fromHex(expanded.mid(j + 2, end - j - 2));
+            j = end + 1;
+        } else {
+            const int start = j;
+            bool real = false;
+            while (j < m && (std::isdigit(uchar(expanded[j])) || std::strchr("+-.eE", expanded[j]))) {
+                if (std::strchr(".eE", expanded[j])) real = true;
+                ++j;
+            }
+            const QByteArray number = expanded.mid(start, j - start);
+            if (number.isEmpty()) return false;
+            if (real) out << number.toDouble();
+            else out << number.toLongLong();
+        }
+    }
+    return j == m;
+}
 
 int traced(unsigned type, void* ctx, void* p, void*) {
     if (type != SQLITE_TRACE_STMT) return 0;
@@ -201,31 +296,82 @@ int traced(unsigned type, void* ctx, void* p, void*) {
     const char* raw = sqlite3_sql(stmt);
     if (!raw || raw[0] == '-') return 0;   // a trigger's sub-program
     char* expanded = sqlite3_expanded_sql(stmt);
-    t->statements[t->phase].append(QByteArray(expanded ? expanded : raw));
+    Statement s;
+    s.phase = t->phase;
+    s.sql = QByteArray(raw);
+    if (expanded && !boundValues(s.sql, QByteArray(expanded), s.params)) {
+        // Read as a text of its own (compiled once per distinct text).
+        s.sql = QByteArray(expanded);
+        s.params.clear();
+    }
     sqlite3_free(expanded);
+    t->statements.append(s);
     t->texts.insert(QByteArray(raw));
     return 0;
 }
 
-// Replays statements on a bare connection, reading every column of every
-// row as the program does; returns the milliseconds.
-double replay(sqlite3* h, const QVector<QByteArray>& statements) {
-    QElapsedTimer t;
-    t.start();
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(h, sql.constData(), sql.size(), &s, nullptr) != SQLITE_OK || !s) {
-            sqlite3_finalize(s);
-            continue;
-        }
-        const int n = sqlite3_column_count(s);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            for (int i = 0; i < n; ++i)
-                if (sqlite3_column_type(s, i) == SQLITE_TEXT) sqlite3_column_text(s, i);
-        sqlite3_finalize(s);
+// Replays the statements of one phase on a bare connection, each distinct
+// text compiled once and kept, as the program's connection keeps them, and
+// every column of every row read; returns the milliseconds.
+struct Replay {
+    explicit Replay(sqlite3* h) : h(h) {}
+    ~Replay() {
+        for (sqlite3_stmt* s : compiled) sqlite3_finalize(s);
     }
-    return t.nsecsElapsed() / 1e6;
-}
+    double run(const QVector<Statement>& statements, int phase) {
+        QElapsedTimer t;
+        t.start();
+        double last = 0;
+        for (const Statement& st : statements) {
+            if (st.phase != phase) continue;
+            auto it = compiled.find(st.sql);
+            if (it == compiled.end()) {
+                sqlite3_stmt* s = nullptr;
+                if (sqlite3_prepare_v2(h, st.sql.constData(), st.sql.size(), &s, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(s);
+                    s = nullptr;
+                    ++failed;
+                }
+                it = compiled.insert(st.sql, s);
+            }
+            sqlite3_stmt* s = *it;
+            if (!s) continue;
+            for (int i = 0; i < st.params.size(); ++i) {
+                const QVariant& v = st.params[i];
+                if (v.isNull()) sqlite3_bind_null(s, i + 1);
+                else if (v.typeId() == QMetaType::LongLong) sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(s, i + 1, v.toDouble());
+                else if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray b = v.toByteArray();
+                    sqlite3_bind_blob(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+                } else {
+                    const QByteArray b = v.toString().toUtf8();
+                    sqlite3_bind_text(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
+                }
+            }
+            const int n = sqlite3_column_count(s);
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                for (int i = 0; i < n; ++i) switch (sqlite3_column_type(s, i)) {
+                    case SQLITE_TEXT: sqlite3_column_text(s, i); sqlite3_column_bytes(s, i); break;
+                    case SQLITE_BLOB: sqlite3_column_blob(s, i); sqlite3_column_bytes(s, i); break;
+                    case SQLITE_INTEGER: sqlite3_column_int64(s, i); break;
+                    case SQLITE_FLOAT: sqlite3_column_double(s, i); break;
+                    default: break;
+                    }
+            if (rc != SQLITE_DONE) ++failed;
+            if (costs) (*costs)[st.sql] += t.nsecsElapsed() / 1e6 - last;
+            last = t.nsecsElapsed() / 1e6;
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+        return t.nsecsElapsed() / 1e6;
+    }
+    sqlite3* h;
+    QHash<QByteArray, sqlite3_stmt*> compiled;
+    int failed = 0;
+    QHash<QByteArray, double>* costs = nullptr;   // milliseconds per text, when wanted
+};
 
 // The plans of the traced statements that scan a whole table where it is
 // read once per row of something else.
@@ -269,10 +415,9 @@ QStringList badPlans(sqlite3* h, const QSet<QByteArray>& texts) {
     return out;
 }
 
-using Step = std::function<void()>;
-
 // The prints and the editor's two steps, by name. Each runs the real step
-// over the whole town, every 小字 chosen.
+// over the whole town, every 小字 chosen; a window is loaded and set up
+// before the timing starts, so that only its print is timed.
 QMap<QString, Step> steps() {
     static const listings::AreaCodes la{1, 1, 1};
     static const documents::AreaCodes da{1, 1, 1};
@@ -284,77 +429,77 @@ QMap<QString, Step> steps() {
                 lp.append({o, k});
                 dp.append({o, k});
             }
+    const auto none = [] {};
     QMap<QString, Step> m;
-    m["01 register 字順"] = [] { listings::PrintRegister(la, lp, 0, nullptr); };
-    m["02 register 異動理由毎"] = [] { listings::PrintRegister(la, lp, 1, nullptr); };
-    m["03 co-owner list"] = [] { listings::PrintCoOwnerList(la, lp, nullptr); };
-    m["04 per-landowner"] = [] { listings::PrintOwnerLedger(la, lp, nullptr); };
-    m["05 other rights"] = [] { listings::PrintOtherRights(la, lp, nullptr); };
-    m["06 address book"] = [] {
-        auto& w = CE土地所有者一覧::instance();
-        w.load();
-        w.CmdPri_Click();
-    };
-    m["07 sheets on-site"] = [] { documents::PrintSurveySheets(documents::SheetVariant::OnSite, da, dp, nullptr); };
-    m["08 sheets data-output"] = [] {
-        documents::PrintSurveySheets(documents::SheetVariant::DataOutput, da, dp, nullptr);
-    };
-    m["09 sheets owner's wish"] = [] {
-        documents::PrintSurveySheets(documents::SheetVariant::OwnersWish, da, dp, nullptr);
-    };
-    m["10 signs"] = [] { documents::PrintSurveySigns(da, dp, nullptr); };
-    m["11 cover of sheets"] = [] {
-        auto& w = CE地籍調査票綴::instance();
-        w.load();
-        w.CmdPri_Click();
-    };
-    m["12 cover of register"] = [] {
-        auto& w = CE地籍簿表紙::instance();
-        w.load();
-        w.CmdPri_Click();
-    };
-    m["13 witness by area"] = [] {
-        auto& w = CE地域単位現地立会依頼書::instance();
-        w.load();
-        w.ChO->setChecked(true);
-        w.ChO_Click();
-        if (w.CbTeiKei->ListIndex() < 0) w.CbTeiKei->setListIndex(0);
-        w.CmdPri_Click();
-    };
-    m["14 editor opening"] = [] { Mstedit2::instance().OpenL(QStringLiteral("Z")); };
-    // The closing writes the working copy back; the bench opens the editor
-    // untimed first (see runOne).
-    m["15 editor closing"] = [] { Mstedit2::instance().CmdEnd_Click(); };
+    m["01 register 字順"] = {none, [] { listings::PrintRegister(la, lp, 0, nullptr); }};
+    m["02 register 異動理由毎"] = {none, [] { listings::PrintRegister(la, lp, 1, nullptr); }};
+    m["03 co-owner list"] = {none, [] { listings::PrintCoOwnerList(la, lp, nullptr); }};
+    m["04 per-landowner"] = {none, [] { listings::PrintOwnerLedger(la, lp, nullptr); }};
+    m["05 other rights"] = {none, [] { listings::PrintOtherRights(la, lp, nullptr); }};
+    m["06 address book"] = {[] { CE土地所有者一覧::instance().load(); }, [] { CE土地所有者一覧::instance().CmdPri_Click(); }};
+    m["07 sheets on-site"] = {
+        none, [] { documents::PrintSurveySheets(documents::SheetVariant::OnSite, da, dp, nullptr); }};
+    m["08 sheets data-output"] = {
+        none, [] { documents::PrintSurveySheets(documents::SheetVariant::DataOutput, da, dp, nullptr); }};
+    m["09 sheets owner's wish"] = {
+        none, [] { documents::PrintSurveySheets(documents::SheetVariant::OwnersWish, da, dp, nullptr); }};
+    m["10 signs"] = {none, [] { documents::PrintSurveySigns(da, dp, nullptr); }};
+    m["11 cover of sheets"] = {[] { CE地籍調査票綴::instance().load(); }, [] { CE地籍調査票綴::instance().CmdPri_Click(); }};
+    m["12 cover of register"] = {[] { CE地籍簿表紙::instance().load(); }, [] { CE地籍簿表紙::instance().CmdPri_Click(); }};
+    m["13 witness by area"] = {[] {
+                                   auto& w = CE地域単位現地立会依頼書::instance();
+                                   w.load();
+                                   w.ChO->setChecked(true);
+                                   w.ChO_Click();
+                                   if (w.CbTeiKei->ListIndex() < 0) w.CbTeiKei->setListIndex(0);
+                               },
+                               [] { CE地域単位現地立会依頼書::instance().CmdPri_Click(); }};
+    m["14 editor opening"] = {none, [] { Mstedit2::instance().OpenL(QStringLiteral("Z")); }};
+    // The closing writes the working copy back.
+    m["15 editor closing"] = {[] { Mstedit2::instance().OpenL(QStringLiteral("Z")); },
+                              [] { Mstedit2::instance().CmdEnd_Click(); }};
     return m;
 }
 
-// One step on a copy of `db`. Timed, it prints the figures ("R"); traced,
-// it records the statements, replays them on the bare C API and prints
-// that time ("S") and the plans found wanting ("P"). The two are separate
-// runs, so that the tracing costs nothing in the figures.
-int runOne(const QString& db, const QString& name, bool traceIt) {
-    QTemporaryDir dir;
-    const QString work = dir.filePath("work.db"), base = dir.filePath("replay.db");
-    if (!QFile::copy(db, work)) return 2;
+// A copy of the size's database, started and the step prepared on it,
+// then opened afresh so that no statement is compiled before the timing.
+// The state the step starts from goes to `startState` when given.
+bool startStep(const QString& db, const QString& work, const Step& step, const QString& startState) {
+    if (!QFile::copy(db, work)) return false;
     MainF::instance();
     StartUp(work);
-    const auto all = steps();
-    if (!all.contains(name)) return 3;
-    if (name.contains("editor closing")) all.value("14 editor opening")();
+    step.prepare();
     MainConnection.close();
-    if (traceIt) QFile::copy(work, base);   // the state the step starts from
+    if (!startState.isEmpty() && !QFile::copy(work, startState)) return false;
     MainConnection.open(work);
     DbPath = work;
+    return true;
+}
+
+// One timed run of a step on a copy of `db` ("R"); with `traceFile`, a
+// traced run instead, which keeps the statements and the state the step
+// started from for the replays, and lists the plans found wanting ("P").
+// Tracing costs time, so a traced run gives no figures.
+int runOne(const QString& db, const QString& name, const QString& traceFile) {
+    const auto all = steps();
+    if (!all.contains(name)) return 3;
+    QTemporaryDir dir;
+    const bool traceIt = !traceFile.isEmpty();
+    if (!startStep(db, dir.filePath("work.db"), all.value(name), traceIt ? traceFile + ".db" : QString())) return 2;
 
     Trace trace;
     if (traceIt) sqlite3_trace_v2(MainConnection.handle(), SQLITE_TRACE_STMT, traced, &trace);
     QElapsedTimer t;
-    double layoutAt = -1, previewAt = -1;
+    double layoutAt = -1, rowsAt = -1, previewAt = -1;
     int pages = -1;
     QStringList said;
     ReportLayoutStarts = [&] {
         layoutAt = t.nsecsElapsed() / 1e6;
-        trace.phase = 1;
+        trace.phase = Read;
+    };
+    ReportRowsRead = [&] {
+        rowsAt = t.nsecsElapsed() / 1e6;
+        trace.phase = LayOut;
     };
     ui::seam().preview = [&](const ui::PreviewCall& call) {
         previewAt = t.nsecsElapsed() / 1e6;
@@ -365,43 +510,94 @@ int runOne(const QString& db, const QString& name, bool traceIt) {
         return int(ui::OK);
     };
     t.start();
-    all.value(name)();
+    all.value(name).run();
     const double end = t.nsecsElapsed() / 1e6;
     const long peak = peakKb();
     if (traceIt) sqlite3_trace_v2(MainConnection.handle(), 0, nullptr, nullptr);
     MainConnection.close();
 
     if (!traceIt) {
+        // Without a layout the whole step is fill.
         const double fill = layoutAt >= 0 ? layoutAt : end;
-        const double layout = layoutAt >= 0 && previewAt >= 0 ? previewAt - layoutAt : 0;
-        // R|name|fill|layout|pages|peak MB|messages
-        std::printf("R|%s|%.1f|%.1f|%d|%.1f|%s\n", qPrintable(name), fill, layout, pages, peak / 1024.0,
-                    qPrintable(said.join(" / ")));
+        const double read = layoutAt >= 0 && rowsAt >= 0 ? rowsAt - layoutAt : 0;
+        const double layout = rowsAt >= 0 && previewAt >= 0 ? previewAt - rowsAt : 0;
+        const double total = previewAt >= 0 ? previewAt : end;
+        // R|name|fill|read|layout|total|pages|peak MB|messages
+        std::printf("R|%s|%.1f|%.1f|%.1f|%.1f|%d|%.1f|%s\n", qPrintable(name), fill, read, layout, total, pages,
+                    peak / 1024.0, qPrintable(said.join(" / ")));
         std::fflush(stdout);
         return 0;
     }
+    QFile f(traceFile);
+    if (!f.open(QIODevice::WriteOnly)) return 2;
+    QDataStream out(&f);
+    out << trace.statements;
+    f.close();
     sqlite3* h = nullptr;
-    sqlite3_open_v2(base.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2((traceFile + ".db").toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    db::registerFunctions(h);
+    for (const QString& b : badPlans(h, trace.texts)) std::printf("P|%s|%s\n", qPrintable(name), qPrintable(b));
+    sqlite3_close(h);
+    std::fflush(stdout);
+    return 0;
+}
+
+// One replay of a traced run on the bare C API, on a copy of the state the
+// step started from ("S"): the fill and the reading of the rows.
+// `show` lists the costliest statement texts first.
+int replayOne(const QString& traceFile, bool show) {
+    QVector<Statement> statements;
+    QFile f(traceFile);
+    if (!f.open(QIODevice::ReadOnly)) return 2;
+    QDataStream in(&f);
+    in >> statements;
+    QTemporaryDir dir;
+    const QString work = dir.filePath("replay.db");
+    if (!QFile::copy(traceFile + ".db", work)) return 2;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(work.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 2;
+    sqlite3_extended_result_codes(h, 1);
     db::registerFunctions(h);
     sqlite3_exec(h, "PRAGMA cache_size=-64000", nullptr, nullptr, nullptr);
-    const double sqlFill = replay(h, trace.statements[0]);
-    const double sqlLayout = replay(h, trace.statements[1]);
-    const QStringList bad = badPlans(h, trace.texts);
+    int failed = 0, distinct = 0;
+    double fill = 0, read = 0;
+    {
+        Replay r(h);
+        QHash<QByteArray, double> costs;
+        if (show) r.costs = &costs;
+        fill = r.run(statements, Fill);
+        read = r.run(statements, Read);
+        failed = r.failed;
+        distinct = r.compiled.size();
+        QList<std::pair<double, QByteArray>> byCost;
+        for (auto it = costs.cbegin(); it != costs.cend(); ++it) byCost.append({it.value(), it.key()});
+        std::sort(byCost.begin(), byCost.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [ms, sql] : byCost.mid(0, 10))
+            std::printf("%9.1f ms  %s\n", ms, QString::fromUtf8(sql).simplified().left(200).toUtf8().constData());
+    }
     sqlite3_close(h);
-    // S|name|sql fill|sql layout|statements
-    std::printf("S|%s|%.1f|%.1f|%d\n", qPrintable(name), sqlFill, sqlLayout,
-                int(trace.statements[0].size() + trace.statements[1].size()));
-    for (const QString& b : bad) std::printf("P|%s|%s\n", qPrintable(name), qPrintable(b));
+    // S|sql fill|sql read|statements|distinct texts|failed
+    std::printf("S|%.1f|%.1f|%d|%d|%d\n", fill, read, int(statements.size()), distinct, failed);
     std::fflush(stdout);
     return 0;
 }
 
 // ---------------------------------------------------------------- the table
 
-struct Figures {
-    double fill = 0, layout = 0, pages = 0, peak = 0, sqlFill = 0, sqlLayout = 0;
+// The median of each figure over the runs of a step.
+struct Samples {
+    QVector<double> fill, read, layout, total, peak, sqlFill, sqlRead;
+    double pages = 0;
+    int statements = 0, distinct = 0, failed = 0;
     QString messages;
 };
+
+double median(QVector<double> v) {
+    if (v.isEmpty()) return 0;
+    std::sort(v.begin(), v.end());
+    const int n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 QString growth(double small, double large) {
     if (small <= 0) return large <= 0 ? QStringLiteral("-") : QStringLiteral("∞");
@@ -411,6 +607,19 @@ QString growth(double small, double large) {
 QString ratio(double program, double bare) {
     if (bare < 1) return QStringLiteral("-");
     return QString::number(program / bare, 'f', 2);
+}
+
+// Runs the program itself as a child with `args`; its standard output.
+QString child(const QStringList& args, QTextStream& out, const QString& what) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        out << QString("  %1: failed (exit %2) %3\n")
+                   .arg(what)
+                   .arg(p.exitCode())
+                   .arg(QString::fromUtf8(p.readAllStandardError()).left(300));
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -423,36 +632,47 @@ int main(int argc, char** argv) {
         const int i = args.indexOf(n);
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
-    if (!option("--db").isEmpty())
-        return runOne(option("--db"), option("--step"), args.contains("--trace"));
+    if (!option("--replay").isEmpty()) return replayOne(option("--replay"), args.contains("--costs"));
+    if (!option("--db").isEmpty()) return runOne(option("--db"), option("--step"), option("--trace"));
 
     const QString schema = findSchemaFolder();
     if (schema.isEmpty()) {
         std::fprintf(stderr, "data/kolvane.sql not found: run from the source tree or the build folder\n");
         return 2;
     }
+    QString sizeList = option("--sizes");
+    if (sizeList.isEmpty()) sizeList = qEnvironmentVariable("BENCH_SIZES");
+    if (sizeList.isEmpty()) sizeList = QStringLiteral("1000,10000,100000");
     QList<int> sizes;
-    for (const QString& s : (option("--sizes").isEmpty() ? QStringLiteral("1000,10000,100000") : option("--sizes"))
-                                .split(',', Qt::SkipEmptyParts))
-        sizes << s.toInt();
+    for (const QString& s : sizeList.split(',', Qt::SkipEmptyParts))
+        if (s.toInt() > 0) sizes << s.toInt();
+    if (sizes.isEmpty()) {
+        std::fprintf(stderr, "--sizes: a list of parcel counts, e.g. 10000 or 1000,10000\n");
+        return 2;
+    }
     QStringList names = steps().keys();
-    if (!option("--only").isEmpty()) {
-        const QStringList only = option("--only").split(',');
+    QString only = option("--only");
+    if (only.isEmpty()) only = qEnvironmentVariable("BENCH_ONLY");
+    if (!only.isEmpty()) {
+        const QStringList wanted = only.split(',');
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](const QString& n) {
-                                       return std::none_of(only.begin(), only.end(),
+                                       return std::none_of(wanted.begin(), wanted.end(),
                                                            [&](const QString& o) { return n.contains(o); });
                                    }),
                     names.end());
     }
-    const int repeat = std::max(1, option("--repeat").isEmpty() ? 3 : option("--repeat").toInt());
+    QString repeatText = option("--repeat");
+    if (repeatText.isEmpty()) repeatText = qEnvironmentVariable("BENCH_REPEAT");
+    const int repeat = std::max(1, repeatText.isEmpty() ? 3 : repeatText.toInt());
     QTemporaryDir tmp;
     const QString folder = option("--keep").isEmpty() ? tmp.path() : option("--keep");
     QDir().mkpath(folder);
 
-    QMap<QString, QMap<int, Figures>> table;
+    QMap<QString, QMap<int, Samples>> table;
     QStringList planLines;
     QTextStream out(stdout);
+    out << QString("each step %1 times in the program and %1 times on the bare C API; medians\n").arg(repeat);
     for (int n : sizes) {
         const QString db = folder + QString("/bench-%1.db").arg(n);
         QElapsedTimer made;
@@ -461,45 +681,50 @@ int main(int argc, char** argv) {
         out << QString("data of %1 parcels made in %2 s\n").arg(n).arg(made.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
         for (const QString& name : names) {
-            bool got = false;
-            for (int run = 0; run <= repeat; ++run) {
-                const bool traceIt = run == repeat;   // the timed runs first, then the traced one
-                QProcess child;
-                QStringList a{"--db", db, "--step", name};
-                if (traceIt) a << "--trace";
-                child.start(app.applicationFilePath(), a);
-                child.waitForFinished(-1);
-                const QString text = QString::fromUtf8(child.readAllStandardOutput());
-                for (const QString& line : text.split('\n')) {
-                    const QStringList f = line.split('|');
-                    Figures& g = table[name][n];
-                    if (f.value(0) == "R" && f.size() >= 7) {
-                        // The best of the timed runs: the others met more of
-                        // what else the machine was doing.
-                        const auto best = [&](double& kept, double now) { kept = got ? std::min(kept, now) : now; };
-                        best(g.fill, f[2].toDouble());
-                        best(g.layout, f[3].toDouble());
-                        best(g.peak, f[5].toDouble());
-                        g.pages = f[4].toDouble();
-                        g.messages = f[6];
-                        got = true;
-                    } else if (f.value(0) == "S" && f.size() >= 5) {
-                        g.sqlFill = f[2].toDouble();
-                        g.sqlLayout = f[3].toDouble();
-                    } else if (f.value(0) == "P" && n == sizes.first()) {
-                        planLines << f.value(1) + ": " + f.mid(2).join('|');
-                    }
-                }
-                if (child.exitCode() != 0)
-                    out << QString("  %1 %2: failed (exit %3) %4\n")
-                               .arg(n).arg(name).arg(child.exitCode())
-                               .arg(QString::fromUtf8(child.readAllStandardError()).left(300));
+            Samples& g = table[name][n];
+            const QString traceFile = folder + QString("/trace-%1-%2.bin").arg(n).arg(name.left(2));
+            // The traced run first: it keeps the statements the replays run.
+            for (const QString& line : child({"--db", db, "--step", name, "--trace", traceFile}, out, name).split('\n')) {
+                const QStringList f = line.split('|');
+                if (f.value(0) == "P" && n == sizes.first()) planLines << f.value(1) + ": " + f.mid(2).join('|');
             }
-            if (got) {
-                const Figures& g = table[name][n];
-                out << QString("  %1 %2: fill %3 ms, layout %4 ms, %5 pages, %6 MB; the same SQL %7 ms + %8 ms\n")
-                           .arg(n, 7).arg(name, -24).arg(g.fill, 0, 'f', 0).arg(g.layout, 0, 'f', 0)
-                           .arg(g.pages).arg(g.peak, 0, 'f', 0).arg(g.sqlFill, 0, 'f', 0).arg(g.sqlLayout, 0, 'f', 0);
+            // The program's runs and the replays in turn, so that both meet
+            // the same of whatever else the machine is doing.
+            for (int run = 0; run < repeat; ++run) {
+                for (const QString& line : child({"--db", db, "--step", name}, out, name).split('\n')) {
+                    const QStringList f = line.split('|');
+                    if (f.value(0) != "R" || f.size() < 9) continue;
+                    g.fill << f[2].toDouble();
+                    g.read << f[3].toDouble();
+                    g.layout << f[4].toDouble();
+                    g.total << f[5].toDouble();
+                    g.pages = f[6].toDouble();
+                    g.peak << f[7].toDouble();
+                    g.messages = f[8];
+                }
+                for (const QString& line : child({"--replay", traceFile}, out, name + " (replay)").split('\n')) {
+                    const QStringList f = line.split('|');
+                    if (f.value(0) != "S" || f.size() < 6) continue;
+                    g.sqlFill << f[1].toDouble();
+                    g.sqlRead << f[2].toDouble();
+                    g.statements = f[3].toInt();
+                    g.distinct = f[4].toInt();
+                    g.failed = f[5].toInt();
+                }
+            }
+            if (option("--keep").isEmpty()) {
+                QFile::remove(traceFile);
+                QFile::remove(traceFile + ".db");
+            }
+            if (!g.total.isEmpty()) {
+                const double bare = median(g.sqlFill) + median(g.sqlRead) + median(g.layout);
+                out << QString("  %1 %2: %3 ms (fill %4, rows %5, layout %6), %7 pages, %8 MB; bare %9 ms (sql %10 + %11, "
+                               "layout %6); %12 statements, %13 texts%14\n")
+                           .arg(n, 7).arg(name, -24).arg(median(g.total), 0, 'f', 0).arg(median(g.fill), 0, 'f', 0)
+                           .arg(median(g.read), 0, 'f', 0).arg(median(g.layout), 0, 'f', 0).arg(g.pages)
+                           .arg(median(g.peak), 0, 'f', 0).arg(bare, 0, 'f', 0).arg(median(g.sqlFill), 0, 'f', 0)
+                           .arg(median(g.sqlRead), 0, 'f', 0).arg(g.statements).arg(g.distinct)
+                           .arg(g.failed ? QString(", %1 failed in the replay").arg(g.failed) : QString());
                 out.flush();
             }
         }
@@ -507,27 +732,34 @@ int main(int argc, char** argv) {
 
     // One row per step and size; the growth from the last but one size to
     // the last (10,000 to 100,000 by default).
-    out << "\n| step | parcels | fill ms | layout ms | total ms | pages | peak MB | sql fill ms | ×sql fill | sql layout ms |\n"
-           "|---|---|---|---|---|---|---|---|---|---|\n";
+    out << "\n\"total\" is the click to the preview; \"bare\" the same SQL on the bare C API (each text compiled once) "
+           "plus the same laying out (\"layout\", with the layout's own event code); ×sql = total / bare.\n"
+           "\n| step | parcels | fill ms | rows ms | layout ms | total ms | pages | peak MB | sql fill ms | sql rows ms "
+           "| bare ms | ×sql | ×sql fill |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const QString& name : names)
         for (int n : sizes) {
-            if (!table[name].contains(n)) continue;
-            const Figures& g = table[name][n];
-            out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |\n")
-                       .arg(name.mid(3)).arg(n).arg(g.fill, 0, 'f', 0).arg(g.layout, 0, 'f', 0)
-                       .arg(g.fill + g.layout, 0, 'f', 0).arg(g.pages).arg(g.peak, 0, 'f', 0)
-                       .arg(g.sqlFill, 0, 'f', 0).arg(ratio(g.fill, g.sqlFill)).arg(g.sqlLayout, 0, 'f', 0);
+            if (!table[name].contains(n) || table[name][n].total.isEmpty()) continue;
+            const Samples& g = table[name][n];
+            const double bare = median(g.sqlFill) + median(g.sqlRead) + median(g.layout);
+            out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13 |\n")
+                       .arg(name.mid(3)).arg(n).arg(median(g.fill), 0, 'f', 0).arg(median(g.read), 0, 'f', 0)
+                       .arg(median(g.layout), 0, 'f', 0).arg(median(g.total), 0, 'f', 0).arg(g.pages)
+                       .arg(median(g.peak), 0, 'f', 0).arg(median(g.sqlFill), 0, 'f', 0)
+                       .arg(median(g.sqlRead), 0, 'f', 0).arg(bare, 0, 'f', 0).arg(ratio(median(g.total), bare))
+                       .arg(ratio(median(g.fill), median(g.sqlFill)));
         }
     if (sizes.size() >= 2) {
         const int a = sizes[sizes.size() - 2], b = sizes.last();
         out << QString("\n| step | growth %1→%2: fill | layout | total | pages | peak |\n|---|---|---|---|---|---|\n").arg(a).arg(b);
         for (const QString& name : names) {
             if (!table[name].contains(a) || !table[name].contains(b)) continue;
-            const Figures &x = table[name][a], &y = table[name][b];
+            const Samples &x = table[name][a], &y = table[name][b];
+            if (x.total.isEmpty() || y.total.isEmpty()) continue;
             out << QString("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
-                       .arg(name.mid(3), growth(x.fill, y.fill), growth(x.layout, y.layout),
-                            growth(x.fill + x.layout, y.fill + y.layout), growth(x.pages, y.pages),
-                            growth(x.peak, y.peak));
+                       .arg(name.mid(3), growth(median(x.fill), median(y.fill)),
+                            growth(median(x.read) + median(x.layout), median(y.read) + median(y.layout)),
+                            growth(median(x.total), median(y.total)), growth(x.pages, y.pages),
+                            growth(median(x.peak), median(y.peak)));
         }
     }
     QStringList notes;

@@ -10,6 +10,7 @@
 
 QString MakerImprint;
 std::function<void()> ReportLayoutStarts;
+std::function<void()> ReportRowsRead;
 
 namespace {
 
@@ -49,6 +50,7 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
                 readError = e.description.isEmpty() ? QString::number(e.number) : e.description;
             }
         }
+        if (ReportRowsRead) ReportRowsRead();
         if (readError.isEmpty())
             *doc = report::layOut(layout, layout.isBound() ? &rows : nullptr);
     }
