@@ -341,16 +341,14 @@ void CE現地立会依頼書::printSteps() {
     const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
-        db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
         for (int i = 0; i < LV->count(); ++i) {
             if (!LV->isChecked(i)) continue;
             const qint64 parcel = LV->text(i).toLongLong();
             witness::AddLetterPages(
-                work, coOwners, parcel,
+                coOwners, parcel,
                 {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
             ticked = true;
         }
-        work.close();
         if (!ticked) return;  // the emptied list is kept
         WriteInputs();
         texts = witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),
