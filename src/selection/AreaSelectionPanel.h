@@ -8,6 +8,9 @@
 // The panel is not a widget of its own: its controls are children of the
 // window that carries it, and the window class derives from the panel, so the
 // controls and the entry tables are members of the window.
+//
+// Controls: CbT, CbS, CbC the 都道府県, 市・郡, 町・村 combos; Lv the 大字 list, Lv2 the 小字 list;
+// ChO (大字) and ChK (小字) the print-all switches; CmdZCls "字選択をクリア".
 
 #include <QCheckBox>
 #include <QColor>

@@ -2,6 +2,8 @@
 // A print-condition window that carries the selection panel: its frame (title
 // band, "印刷" and "終了"), its loading step, which restores the remembered
 // area from its row of 初期設定, and its closing step, which saves it.
+//
+// Controls: Picture1 the title band, TitleLabel its text; CmdPri "印刷", CmdEnd "終了".
 
 #include <QLabel>
 #include <QPushButton>
