@@ -42,3 +42,8 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
 
 // The laid-out document a preview request carries.
 const report::Document& previewDocument(const ui::PreviewCall& call);
+
+// The folder of the last PDF save, kept in the settings row "PDF保存" (F),
+// so that the save dialog starts there in the next run too; "" when none.
+QString RememberedPdfFolder();
+void RememberPdfFolder(const QString& folder);
