@@ -112,7 +112,7 @@ void CE現地立会依頼書::OpenL(QWidget* owner) {
 void CE現地立会依頼書::Form_Load() {
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Hourglass);
-    selection::runArmed(this, {true, true}, [this] { loadSteps(); });
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
@@ -311,7 +311,15 @@ void CE現地立会依頼書::WriteInputs() {
 }
 
 void CE現地立会依頼書::CmdEnd_Click() {
-    selection::runArmed(this, {true, true}, [this] { SaveInputs(); });
+    bool saved = true;
+    try {
+        saved = RunUserStep(windowTitle(), selection::CloseCancelled, [this] { SaveInputs(); });
+    } catch (const std::exception& e) {
+        selection::ShowErrorReport(this, e, {true, true});
+    }
+    // Cancelled while another program held the database: the inputs stay
+    // in the window, which stays open to be closed again.
+    if (!saved) return;
     LetterRow.close();
     unload();
 }
@@ -319,7 +327,7 @@ void CE現地立会依頼書::CmdEnd_Click() {
 // ---------------------------------------------------------------- print
 
 void CE現地立会依頼書::CmdPri_Click() {
-    selection::runArmed(this, {true, true}, [this] { printSteps(); });
+    selection::runArmed(this, {true, true, selection::PrintCancelled}, [this] { printSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
