@@ -402,6 +402,29 @@ void DataGrid::setCurrentQuietly(int r, int c) {
     notifyMove();
 }
 
+int DataGrid::firstVisibleColumn() const {
+    for (int c = 0; c < cols_.size() && c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) return c;
+    return -1;
+}
+
+void DataGrid::alignViewToRow() {
+    const QModelIndex cur = currentIndex();
+    const int r = row();
+    if (r < 0) return;
+    if (cur.isValid() && cur.row() == r) return;
+    const int c = cur.isValid() ? cur.column() : firstVisibleColumn();
+    if (c >= 0) setCurrentQuietly(r, c);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (!currentIndex().isValid() && row() >= 0) {
+        const int c = firstVisibleColumn();
+        if (c >= 0) return model_->index(row(), c);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DataGrid::notifyMove() {
     const int r = row(), c = col();
     if (r == lastRow_ && c == lastCol_) return;
@@ -530,6 +553,7 @@ void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
         if (ed == composingInto_ && e->preeditString().isEmpty()) focusEditorLater(ed);
         return;
     }
+    alignViewToRow();
     const QModelIndex idx = currentIndex();
     if ((e->commitString().isEmpty() && e->preeditString().isEmpty()) || !canTypeInto(idx)) {
         e->ignore();
@@ -761,6 +785,7 @@ bool DataGrid::handleDelete() {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
+    if (!isEditingCell()) alignViewToRow();
     if (e->key() == Qt::Key_Delete && handleDelete()) return;
     if (fireKeyPress(e)) return;
     refusedMove_ = false;

@@ -170,6 +170,10 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // The cursor the view would start from when it has no current cell (the
+    // focus coming in, a first key): the record set's current row, never the
+    // top row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     // A typed character never jumps to a row that starts with it: in a
     // cell that cannot be edited it does nothing.
     void keyboardSearch(const QString&) override {}
@@ -203,6 +207,11 @@ private:
     // Closes an open cell editor without taking its text.
     void discardEditor();
     void setCurrentQuietly(int row, int col);
+    // The first column shown, -1 when none is.
+    int firstVisibleColumn() const;
+    // The view's current cell back on the record set's current row, should
+    // the program have moved the record set alone.
+    void alignViewToRow();
     void notifyMove();
     bool writeCell(int col, const QVariant& value, bool fromUser);
     void focusLeft();
