@@ -47,6 +47,9 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
             try {
                 rows = report::readRecordSource(MainConnection, layout.dataControl.recordSource);
             } catch (const db::DbError& e) {
+                // Held by another program: the print step around this asks
+                // whether to try again.
+                if (db::isBusyError(e.number)) throw;
                 readError = e.description.isEmpty() ? QString::number(e.number) : e.description;
             }
         }

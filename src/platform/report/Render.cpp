@@ -43,6 +43,14 @@ struct Piece {
     double width;
 };
 
+// A text broken into lines for its box, in the size it is set in.
+struct BrokenText {
+    QVector<Piece> pieces;
+    double fontSize = 0;
+    double lineHeight = 0;
+    double ascent = 0;
+};
+
 // Texts a control keeps laid out: enough for its fixed caption and the
 // values that come again and again (a 地目, a 大字名); the rest is laid out
 // each time.
@@ -56,17 +64,15 @@ struct Document::FontCache {
         QFontMetricsF metrics;
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
-    // The same entries by the style of a control of the document, which
-    // lives as long as the document, found without making the key.
-    QHash<const TextStyle*, Entry*> byControl;
 
-    // The texts of each control broken into lines for its box, so that a
-    // caption printed on every page is measured once.
-    struct Broken {
+    // The texts of each control (known by its style, which lives as long as
+    // the document) broken into lines for its box, so that a caption printed
+    // on every page is measured once.
+    struct Kept {
         int width = -1;
-        QHash<QString, QVector<Piece>> texts;
+        QHash<QString, BrokenText> texts;
     };
-    QHash<const TextStyle*, Broken> broken;
+    QHash<const TextStyle*, Kept> kept;
 
     Entry& get(const TextStyle& s) {
         const QString key = styleKey(s);
@@ -76,14 +82,6 @@ struct Document::FontCache {
             it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f)}));
         }
         return **it;
-    }
-    // `s` must be the style of one of the document's controls.
-    Entry& ofControl(const TextStyle& s) {
-        auto it = byControl.constFind(&s);
-        if (it != byControl.constEnd()) return **it;
-        Entry& e = get(s);
-        byControl.insert(&s, &e);
-        return e;
     }
 };
 
@@ -177,20 +175,43 @@ QVector<Primitive> Document::primitives(int page) const {
 namespace {
 
 // Breaks the text into lines that fit a box `width` wide (or stacks its
-// characters for vertical text).
-QVector<Piece> breakText(const QString& original, const TextStyle& st, int width, const QFont& font,
-                         const QFontMetricsF& fm) {
-    QVector<Piece> pieces;
+// characters for vertical text). A text that is to stay on one line is set
+// smaller instead when it is wider than its box.
+template <typename Fonts>
+BrokenText breakText(const QString& original, const TextStyle& st, int width, Fonts& fonts) {
+    BrokenText out;
+    out.fontSize = st.fontSize;
+    const auto* fe = &fonts.get(st);
+    QVector<Piece>& pieces = out.pieces;
+
     QString text = original;
     text.remove(QLatin1Char('\r'));
+    const double avail = qMax(1.0, width - 2 * TextInset);
 
     if (st.vertical) {
         for (QChar ch : text) {
             if (ch == QLatin1Char('\n')) continue;
-            pieces.push_back({QString(ch), fm.horizontalAdvance(ch)});
+            pieces.push_back({QString(ch), fe->metrics.horizontalAdvance(ch)});
         }
+    } else if (st.shrinkToFit) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        double w = fe->metrics.horizontalAdvance(text);
+        if (w > avail) {
+            // Whole pixels of the twips font (a twentieth of a point), from
+            // the proportional size down until the text fits.
+            TextStyle smaller = st;
+            double size = std::floor(st.fontSize * avail / w * 20) / 20;
+            for (;; size -= 0.05) {
+                smaller.fontSize = qMax(0.05, size);
+                fe = &fonts.get(smaller);
+                w = fe->metrics.horizontalAdvance(text);
+                if (w <= avail || size <= 0.05) break;
+            }
+            out.fontSize = smaller.fontSize;
+        }
+        pieces.push_back({text, w});
     } else {
-        const double avail = qMax(1.0, width - 2 * TextInset);
+        const QFontMetricsF& fm = fe->metrics;
         const bool hasBreak = text.contains(QLatin1Char('\n'));
         const double whole = hasBreak ? 0 : fm.horizontalAdvance(text);
         if (!hasBreak && (whole <= avail || !st.wordWrap)) {
@@ -200,7 +221,7 @@ QVector<Piece> breakText(const QString& original, const TextStyle& st, int width
             pieces.push_back({first, fm.horizontalAdvance(first)});
         } else {
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            QTextLayout tl(text, font);
+            QTextLayout tl(text, fe->font);
             QTextOption opt;
             opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             tl.setTextOption(opt);
@@ -217,7 +238,9 @@ QVector<Piece> breakText(const QString& original, const TextStyle& st, int width
             tl.endLayout();
         }
     }
-    return pieces;
+    out.lineHeight = fe->metrics.height();
+    out.ascent = fe->metrics.ascent();
+    return out;
 }
 
 }  // namespace
@@ -225,27 +248,28 @@ QVector<Piece> breakText(const QString& original, const TextStyle& st, int width
 // Breaks the text into lines that fit the box (or stacks its characters for
 // vertical text), aligns them, and drops the lines that fall below the box.
 void Document::layoutText(Primitive& p) const {
+    p.fontSize = p.style->fontSize;
     if (p.text.isEmpty()) return;
     if (!fonts_) fonts_ = std::make_unique<FontCache>();
-    auto& fe = fonts_->ofControl(*p.style);
-    const QFontMetricsF& fm = fe.metrics;
     const TextStyle& st = *p.style;
-    const double lineHeight = fm.height();
-    const double ascent = fm.ascent();
 
-    FontCache::Broken& kept = fonts_->broken[p.style];
+    FontCache::Kept& kept = fonts_->kept[p.style];
     if (kept.width != p.width) {
         kept.width = p.width;
         kept.texts.clear();
     }
-    QVector<Piece> pieces;
+    BrokenText broken;
     auto found = kept.texts.constFind(p.text);
     if (found != kept.texts.constEnd()) {
-        pieces = *found;
+        broken = *found;
     } else {
-        pieces = breakText(p.text, st, p.width, fe.font, fm);
-        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, pieces);
+        broken = breakText(p.text, st, p.width, *fonts_);
+        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, broken);
     }
+    p.fontSize = broken.fontSize;
+    QVector<Piece>& pieces = broken.pieces;
+    const double lineHeight = broken.lineHeight;
+    const double ascent = broken.ascent;
 
     // How many lines fit: at least the first, which is clipped to the box.
     int fit = 0;
@@ -294,13 +318,25 @@ QPen linePen(const Primitive& p) {
 
 }  // namespace
 
-const QFont& PageFonts::of(const TextStyle& style) {
+const QFont& PageFonts::of(const Primitive& p) {
+    const TextStyle& style = *p.style;
+    // A text shrunk to fit its box is drawn in the size it was laid out in.
+    if (p.fontSize > 0 && p.fontSize != style.fontSize) {
+        TextStyle shrunk = style;
+        shrunk.fontSize = p.fontSize;
+        return ofKey(shrunk);
+    }
     auto it = byStyle_.constFind(&style);
     if (it != byStyle_.constEnd()) return **it;
+    const QFont& f = ofKey(style);
+    byStyle_.insert(&style, &f);
+    return f;
+}
+
+const QFont& PageFonts::ofKey(const TextStyle& style) {
     const QString key = styleKey(style);
     auto f = byKey_.find(key);
     if (f == byKey_.end()) f = byKey_.insert(key, twipsFont(style));
-    byStyle_.insert(&style, &*f);
     return *f;
 }
 
@@ -323,7 +359,7 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFo
             if (p.style->backColor.isValid() && p.style->backColor.alpha() > 0)
                 painter.fillRect(box, p.style->backColor);
             if (p.lines.isEmpty()) break;
-            const QFont& font = fonts.of(*p.style);
+            const QFont& font = fonts.of(p);
             if (&font != fontSet) {
                 painter.setFont(font);
                 fontSet = &font;

@@ -21,9 +21,11 @@ QFont twipsFont(const TextStyle& style);
 // of the same document (its primitives' styles are the document's own).
 class PageFonts {
 public:
-    const QFont& of(const TextStyle& style);
+    // The font a text primitive is drawn in.
+    const QFont& of(const Primitive& p);
 
 private:
+    const QFont& ofKey(const TextStyle& style);
     QHash<const TextStyle*, const QFont*> byStyle_;
     QHash<QString, QFont> byKey_;
 };
