@@ -22,13 +22,26 @@ const QString SignTitle = QStringLiteral("一筆地調査標札印刷");
 
 }  // namespace
 
-AreaNotANumber::AreaNotANumber(const QString& koaza, const QString& lot, const QString& area)
-    : db::DbError(13, QStringLiteral("地積が数値ではない筆があるため、印刷を中止しました。\n"
-                                     "小字：%1　地番：%2　地積：「%3」\n"
-                                     "調査前筆属性入力で地積を直してから印刷してください。")
-                          .arg(koaza, lot, area)) {}
+namespace {
 
-void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+// The message names this many parcels; the rest are counted.
+constexpr int NamedBadAreas = 20;
+
+QString badAreaText(const QVector<AreaNotANumber::Parcel>& parcels) {
+    QStringList lines{QStringLiteral("地積が数値ではない筆があるため、印刷を中止しました。")};
+    for (int i = 0; i < parcels.size() && i < NamedBadAreas; ++i)
+        lines << QStringLiteral("小字：%1　地番：%2　地積：「%3」").arg(parcels[i].koaza, parcels[i].lot, parcels[i].area);
+    if (parcels.size() > NamedBadAreas) lines << QStringLiteral("ほか %1 筆").arg(parcels.size() - NamedBadAreas);
+    lines << QStringLiteral("調査前筆属性入力で地積を直してから印刷してください。");
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+AreaNotANumber::AreaNotANumber(const QVector<Parcel>& parcels) : db::DbError(13, badAreaText(parcels)) {}
+
+int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+    int count = 0;
     // One transaction for the whole print: a parcel that stops it leaves the
     // signs of the print before as they were, never a part of this one.
     GuardedTransaction([&] {
@@ -41,6 +54,7 @@ void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chos
             "INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1, 名前1,"
             " 字2, 地番2, 地目2, 地積i2, 地積s2, 住所2, 名前2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QVariantList page;
+        QVector<AreaNotANumber::Parcel> badAreas;
         for (const KoazaChoice& k : chosen) {
             QStringList cols;
             const auto rows = MainConnection.query(
@@ -54,27 +68,41 @@ void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chos
             for (const db::Row& r : rows) {
                 const QString place = textOf(r[oazaName]) + QStringLiteral(" 字 ") + textOf(r[koazaName]);
                 const std::optional<db::AreaParts> a = db::AreaIntDecSplit(r[areaColumn]);
-                if (!a) throw AreaNotANumber(place, textOf(r[lotColumn]), textOf(r[areaColumn]));
+                // Every parcel to correct is named, so the signs stop filling
+                // at the first but the reading goes on.
+                if (!a) badAreas.append({place, textOf(r[lotColumn]), textOf(r[areaColumn])});
+                if (!badAreas.isEmpty()) continue;
                 page << place << r[lotColumn] << r[kind] << a->integer << a->decimals << trimBlanks(r[address])
                      << trimBlanks(r[ownerName]);
                 if (page.size() == 14) {
                     MainConnection.execute(bothSides, page);
                     page.clear();
                 }
+                ++count;
             }
         }
+        if (!badAreas.isEmpty()) throw AreaNotANumber(badAreas);
         if (!page.isEmpty()) MainConnection.execute(side1, page);
     });
+    return count;
 }
 
 void PrintSurveySigns(const AreaCodes& area, const QVector<KoazaChoice>& chosen, QWidget* owner) {
+    int signs = 0;
     try {
-        FillSurveySignTable(area, chosen);
+        signs = FillSurveySignTable(area, chosen);
     } catch (const AreaNotANumber& e) {
-        // The user can mend this one: say which parcel, not an error number.
+        // The user can mend this one: say which parcels, not an error number.
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(e.description, ui::Exclamation, SignTitle);
+        return;
+    }
+    if (signs == 0) {
+        // Only placeholder parcels, or none at all: no blank page to print.
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("印刷するデータがありません\n入力されたデータの状態を確認してください"), ui::Exclamation,
+                   SignTitle);
         return;
     }
     ShowReportPreview(CE一筆地調査標札AR::instance(), QStringLiteral("印刷用一筆地調査標札"), owner);

@@ -95,7 +95,7 @@ void CE地域単位現地立会依頼書::Form_Load() {
     CbTeiKei->Clear();
     SettingsRow.close();
     LetterRow.close();
-    selection::runArmed(this, {true, true}, [this] { loadSteps(); });
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
 }
 
 void CE地域単位現地立会依頼書::loadSteps() {
@@ -155,11 +155,15 @@ QVector<QPair<int, int>> CE地域単位現地立会依頼書::TickedKoaza() cons
 // ---------------------------------------------------------------- print
 
 void CE地域単位現地立会依頼書::CmdPri_Click() {
-    selection::runArmed(this, {true, true}, [this] { printSteps(); });
+    selection::runArmed(this, {true, true, selection::PrintCancelled}, [this] { printSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
 void CE地域単位現地立会依頼書::printSteps() {
+    if (CbTeiKei->ListIndex() < 0) {
+        ui::MsgBox(witness::ChoosePhraseSetText, ui::Exclamation, windowTitle());
+        return;
+    }
     ui::setMousePointer(ui::Pointer::Hourglass);
     const selection::ChosenArea area = chosenArea();
     bool added = false;

@@ -5,6 +5,9 @@
 // stock-phrase set; "印刷" prints one letter per ticked parcel and per
 // co-owner of it. The area is remembered in the settings row "現地立会", the
 // other inputs in the one-row table 現地立会依頼書.
+//
+// Controls: CbT, CbS, CbC the 都道府県, 市・郡, 町・村 of 印刷対象地域; TbJusyo, TbNa the owner,
+// picked with CmdSyoUL; CmdYpsiki opens the set chosen in CbTeiKei in the phrase editor.
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"
@@ -89,4 +92,8 @@ private:
     void dropOwner();
     QVector<db::Row> ownerParcels() const;
     void printSteps();
+    // 依頼人, 実施主体, 実施機関 and 定形文番号 as 現地立会依頼書 holds them now.
+    QVariantList storedSharedInputs();
+    // Takes into the boxes each of those inputs that differs from `before`.
+    void takeSharedInputsStoredSince(const QVariantList& before);
 };
