@@ -70,10 +70,11 @@ bool RunStartUp(const std::function<void()>& startUp) {
 }
 
 void ReportUncaughtError(int number, const QString& description) {
+    // No lock of ours is held while the message waits for the user.
+    RollbackIfInTrans();
     ui::setMousePointer(ui::Pointer::Default);
     const QString detail = number ? db::errorText(number, description) : description;
     ui::MsgBox(QStringLiteral("エラーが発生しました。\n\n%1").arg(detail), ui::Critical, QStringLiteral("エラー発生"));
-    RollbackIfInTrans();
 }
 
 bool KolvaneApplication::notify(QObject* receiver, QEvent* event) {

@@ -23,11 +23,13 @@
 #include "parcels/HituMAll.h"
 #include "parcels/MstEdit5.h"
 #include "parcels/Mstedit2.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
 #include "services/Guards.h"
 #include "services/Module1.h"
 #include "services/PickList.h"
+#include "services/ReportLaunch.h"
 #include "witness/WitnessLetterWindow.h"
 
 std::function<void(int)> MainF::endApplication = [](int status) { QCoreApplication::exit(status); };
@@ -234,6 +236,13 @@ void MainF::CSCmdBtn1_Click() {
     for (ui::Form* f : ui::Form::loadedForms())
         if (f != this && !f->closeThroughOwnPath()) return;
     // From here on every step runs even when the one before it fails.
+    // What a PDF save cut short (a killed program) left in the folder last
+    // saved to goes with the other temporary files.
+    QString pdfFolder;
+    try {
+        pdfFolder = RememberedPdfFolder();
+    } catch (...) {
+    }
     try {
         RollbackIfInTrans();
         MainConnection.close();
@@ -244,6 +253,7 @@ void MainF::CSCmdBtn1_Click() {
         QDir dir(AppFolder());
         for (const QString& name : dir.entryList({QStringLiteral("*.TMP")}, QDir::Files | QDir::Hidden))
             QFile::remove(dir.filePath(name));
+        report::removeLeftoverPdfTemps(pdfFolder);
     } catch (...) {
     }
     endApplication(0);

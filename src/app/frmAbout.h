@@ -1,6 +1,9 @@
 #pragma once
 // The About box: the program's title and version, the maker's particulars
 // and home page, the home-page button and the system-information button.
+//
+// Controls: Command1 "ホームページへ", Text1 the home page's address, cmdSysInfo "ｼｽﾃﾑ情報...",
+// lblDescription, Label2 and Label3 the maker, Label5 and Label6 the notes on use and requests.
 
 #include "platform/ui/Form.h"
 

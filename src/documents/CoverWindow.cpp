@@ -3,6 +3,7 @@
 
 #include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
+#include "selection/ErrorReport.h"
 #include "selection/SelectionWindow.h"
 #include "services/Era.h"
 #include "services/Module1.h"
@@ -210,7 +211,7 @@ void CoverWindow::Form_Load() {
     for (QLabel* era : eraLabels_) era->setText(EraName(DocumentDay()));
 
     try {
-        openAndRestore();
+        if (!RunUserStep(spec_.caption, selection::LoadCancelled, [this] { openAndRestore(); })) unload();
     } catch (const std::exception& e) {
         // Without its row or its lists the window has nothing to show.
         ui::setMousePointer(ui::Pointer::Default);
@@ -258,6 +259,10 @@ void CoverWindow::run(const std::function<void()>& step) {
     }
     try {
         step();
+    } catch (const db::DbError& e) {
+        // Held by another program: the whole save is asked about and run
+        // again, never written statement by statement outside its transaction.
+        if (db::isBusyError(e.number)) throw;
     } catch (const std::exception&) {
     }
 }
@@ -302,8 +307,11 @@ void CoverWindow::saveFailed(const std::exception& e) {
 
 void CoverWindow::CmdPri_Click() {
     try {
-        store(true, false);
-        run([&] { ShowReportPreview(spec_.layout(), spec_.recordSource, this); });
+        RunUserStep(windowTitle(), selection::PrintCancelled, [this] {
+            Row.cancelUpdate();   // what a busy attempt left
+            store(true, false);
+            run([&] { ShowReportPreview(spec_.layout(), spec_.recordSource, this); });
+        });
     } catch (const std::exception& e) {
         saveFailed(e);
     }
@@ -311,7 +319,15 @@ void CoverWindow::CmdPri_Click() {
 
 void CoverWindow::CmdEnd_Click() {
     try {
-        if (Row.isOpen() && !Row.eof()) store(spec_.endStoresArea, true);
+        if (Row.isOpen() && !Row.eof() && !RunUserStep(windowTitle(), selection::CloseCancelled, [this] {
+                Row.cancelUpdate();   // what a busy attempt left
+                store(spec_.endStoresArea, true);
+            })) {
+            // Cancelled while another program held the database: the window
+            // stays open with what the user typed.
+            Row.cancelUpdate();
+            return;
+        }
     } catch (const std::exception& e) {
         // The texts are blanked only for the next opening: report the
         // failure, and close all the same so that the window never traps the user.

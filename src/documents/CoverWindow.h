@@ -3,6 +3,9 @@
 // parcels use, numbered text boxes Txt(2).. kept in a one-row table (the
 // texts reached by position), "印刷" to store and preview, "終了" to blank the
 // texts and close.
+//
+// Controls: Lbt the title in the band; CbT, CbS, CbC, CbO, CbK the 都道府県, 市・郡, 町・村, 大字, 小字
+// lists; Txt[n] the n-th text of the row; CmdPri "印刷", CmdEnd "終了".
 
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"

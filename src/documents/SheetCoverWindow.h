@@ -1,6 +1,8 @@
 #pragma once
 // The binding cover of the survey sheets: the area of the volume down to the
 // 小字 and its 37 texts, kept in 地籍調査票綴 and printed on one A4 page.
+//
+// Controls: those of the cover window (documents/CoverWindow.h).
 
 #include "documents/CoverWindow.h"
 #include "documents/LayoutKit.h"

@@ -6,6 +6,9 @@
 #include <QRadioButton>
 
 // The survey-sheet print window: its entry method sets the variant.
+//
+// Controls: those of the selection frame and panel (selection/SelectionWindow.h, AreaSelectionPanel.h).
+// Op[0] to Op[2] 現地調査用, データ出力用, 所有者希望調査用, never shown.
 class CE地籍調査票 : public selection::SelectionWindow {
 public:
     CE地籍調査票();

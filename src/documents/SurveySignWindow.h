@@ -3,6 +3,8 @@
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the parcel survey signs.
+//
+// Controls: those of the selection frame and panel (selection/SelectionWindow.h, AreaSelectionPanel.h).
 class CE一筆地調査標札 : public selection::SelectionWindow {
 public:
     CE一筆地調査標札();

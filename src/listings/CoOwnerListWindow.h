@@ -4,6 +4,8 @@
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the co-owner name list.
+//
+// Controls: those of the selection frame and panel (selection/SelectionWindow.h, AreaSelectionPanel.h).
 class CE共有者氏名表 : public selection::SelectionWindow {
 public:
     CE共有者氏名表();

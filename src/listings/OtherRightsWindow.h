@@ -4,6 +4,8 @@
 #include "selection/SelectionWindow.h"
 
 // The print-condition window of the rights other than ownership.
+//
+// Controls: those of the selection frame and panel (selection/SelectionWindow.h, AreaSelectionPanel.h).
 class CEその他の権利 : public selection::SelectionWindow {
 public:
     CEその他の権利();

@@ -85,7 +85,7 @@ void CE土地所有者一覧::Form_Load() {
 void CE土地所有者一覧::CmdPri_Click() {
     // A database failure gets the program's error box; an open transaction
     // is rolled back, so the book is never left half-written.
-    selection::runArmed(this, selection::ErrorSteps{true, true}, [this] { printSteps(); });
+    selection::runArmed(this, selection::ErrorSteps{true, true, selection::PrintCancelled}, [this] { printSteps(); });
 }
 
 void CE土地所有者一覧::printSteps() {

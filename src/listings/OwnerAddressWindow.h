@@ -2,6 +2,9 @@
 // The landowner address book (土地所有者現住所録): its window, which chooses
 // the owners of the parcels before or after the survey and the year of the
 // survey district, its print step and its layout.
+//
+// Controls: TbChik the year of the survey district, between the era (Label2) and "年度";
+// Op[0] 調査前, Op[1] 調査後; CmdPri "印刷", CmdEnd "終了".
 
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"

@@ -19,8 +19,8 @@ KoazaPicks SelectedKoaza(const selection::AreaSelectionPanel& panel) {
     return picks;
 }
 
-void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
-                            const QString& orderBy) {
+void WritePrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
+                             const QString& orderBy) {
     // One INSERT ... SELECT a 小字: the rows go in in the print's order, which
     // SelectionOrder reads back from their rowids.
     QString sql = QStringLiteral(
@@ -29,10 +29,13 @@ void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Plac
         " WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? AND 大字 = ? AND 小字 = ?");
     if (placeholders == Placeholders::Exclude) sql += QStringLiteral(" AND IFNULL(地番, '') <> '*'");
     sql += QStringLiteral(" ORDER BY ") + orderBy;
-    GuardedTransaction([&] {
-        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List"));
-        for (const KoazaPick& p : picks) MainConnection.execute(sql, {area.T, area.S, area.C, p.oaza, p.koaza});
-    });
+    MainConnection.execute(QStringLiteral("DELETE * FROM 印刷選択List"));
+    for (const KoazaPick& p : picks) MainConnection.execute(sql, {area.T, area.S, area.C, p.oaza, p.koaza});
+}
+
+void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
+                            const QString& orderBy) {
+    GuardedTransaction([&] { WritePrintSelectionList(area, picks, placeholders, orderBy); });
 }
 
 namespace {
@@ -73,27 +76,33 @@ void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
     for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
 }
 
-void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
-                             std::initializer_list<const char*> cells) {
-    const QVariant why = rs.value(QStringLiteral("原因"));
+RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const QVariant& why, const QString& location,
+                                 const QString& lot) {
     const QString whyText = textOf(why);
-    const QString location = textOf(rs.value(locationColumn)), lot = textOf(rs.value(QStringLiteral("地番後")));
     if (whyText.contains(QStringLiteral("に合筆"))) {
         // Merged into another parcel: the after cells are that parcel's.
-        SetEmpty(rs, cells);
-        rs.update();
         last.location.clear();
         last.lot.clear();
         last.cause = whyText;
-    } else if (whyText.contains(QStringLiteral("を合筆"))) {
-        last = {location, lot, whyText};
-    } else if (lot == last.lot && location == last.location) {
-        SetEmpty(rs, cells);
-        if (SameText(why, last.cause)) rs.setValue(QStringLiteral("原因"), QString());
-        rs.update();
-    } else {
-        last = {location, lot, whyText};
+        return {true, false};
     }
+    if (whyText.contains(QStringLiteral("を合筆"))) {
+        last = {location, lot, whyText};
+        return {};
+    }
+    if (lot == last.lot && location == last.location) return {true, SameText(why, last.cause)};
+    last = {location, lot, whyText};
+    return {};
+}
+
+void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
+                             std::initializer_list<const char*> cells) {
+    const RepeatedAfter a = RepeatedAfterCells(last, rs.value(QStringLiteral("原因")), textOf(rs.value(locationColumn)),
+                                               textOf(rs.value(QStringLiteral("地番後"))));
+    if (!a.cells) return;
+    SetEmpty(rs, cells);
+    if (a.cause) rs.setValue(QStringLiteral("原因"), QString());
+    rs.update();
 }
 
 }  // namespace listings

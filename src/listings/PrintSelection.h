@@ -45,6 +45,10 @@ enum class Placeholders { Include, Exclude };
 // that a failure leaves the list as it was.
 void FillPrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
                             const QString& orderBy);
+// The same inside the caller's transaction, for a print that writes all its
+// tables in one.
+void WritePrintSelectionList(const AreaCodes& area, const KoazaPicks& picks, Placeholders placeholders,
+                             const QString& orderBy);
 
 // An SQL condition: the parcel row `alias` of 筆属性調査前 is listed in
 // 印刷選択List (all six columns equal). Each selected parcel is then read once
@@ -73,6 +77,15 @@ void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns);
 struct LastAfterParcel {
     QString location, lot, cause;
 };
+// Whether a row's after-survey cells repeat the parcel printed last (with its
+// 原因 when that repeats too), from its 原因 and the after parcel's location
+// and 地番; `last` follows the rows. A row merged into another parcel
+// ("に合筆") never shows the after parcel.
+struct RepeatedAfter {
+    bool cells = false, cause = false;
+};
+RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const QVariant& why, const QString& location,
+                                 const QString& lot);
 // Blanks the after-survey cells (`cells`) of the current row where they
 // repeat the parcel printed last (with its 原因 when that repeats too); a
 // row merged into another parcel ("に合筆") never shows the after parcel.

@@ -52,64 +52,81 @@ const QHash<QString, QString>& storedQueries() {
     return q;
 }
 
-}  // namespace
-
-void StoredQueryRun(const QString& name) {
+const QString& storedQuery(const QString& name) {
     const auto q = storedQueries().constFind(name);
     if (q == storedQueries().constEnd())
         throw db::DbError(1, QStringLiteral("クエリ %1 がありません").arg(name));
-    GuardedTransaction([&] { MainConnection.execute(*q); });
+    return *q;
 }
 
-bool BlankRepeatedRegisterCells(const QString& variant) {
-    const QString table = variant == QStringLiteral("0") ? QStringLiteral("印刷用地籍簿") : QStringLiteral("印刷用地籍簿2");
-    db::Recordset rs(MainConnection, table, db::LockType::Optimistic);
-    if (rs.recordCount() == 0) {
-        rs.close();
-        ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("印刷に必要なデータが登録されていません\n調査前、調査後のデータを確認してください"),
-                   ui::Exclamation, QStringLiteral("データ未登録"));
-        return false;
-    }
-    GuardedTransaction([&] {
-        QString kBefore, lotBefore, causeBefore;
-        LastAfterParcel after;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QVariant k = rs.value(QStringLiteral("小字前")), lot = rs.value(QStringLiteral("地番前"));
-            if (SameText(k, kBefore) && SameText(lot, lotBefore)) {
-                // A further after parcel of the same before parcel.
-                SetEmpty(rs, {"小字前", "地番前", "地目前", "地積前i", "地積前s", "住所前", "名前前"});
-                if (SameText(rs.value(QStringLiteral("原因")), causeBefore))
-                    rs.setValue(QStringLiteral("原因"), QString());
-                rs.update();
-            } else {
-                kBefore = textOf(k);
-                lotBefore = textOf(lot);
-                causeBefore = textOf(rs.value(QStringLiteral("原因")));
+// Blanks the repeated cells of the work table inside the caller's
+// transaction. The rows are read once, only the columns that decide, and
+// only the rows that change are written, each with one UPDATE.
+void blankRepeatedCells(const QString& table) {
+    const QVector<db::Row> rows = MainConnection.query(
+        QStringLiteral("SELECT rowid, 小字前, 地番前, 原因, 小字後, 地番後 FROM %1 ORDER BY rowid").arg(db::quoteIdent(table)));
+    static const QString beforeCells = QStringLiteral("小字前 = '', 地番前 = '', 地目前 = '', 地積前i = '', 地積前s = '', 住所前 = '', 名前前 = ''");
+    static const QString afterCells = QStringLiteral("小字後 = '', 地番後 = '', 地目後 = '', 地積後i = '', 地積後s = '', 住所後 = '', 名前後 = ''");
+    QString kBefore, lotBefore, causeBefore;
+    LastAfterParcel after;
+    for (const db::Row& r : rows) {
+        QVariant why = r[3];
+        bool blankBefore = false, blankCause = false;
+        if (SameText(r[1], kBefore) && SameText(r[2], lotBefore)) {
+            // A further after parcel of the same before parcel.
+            blankBefore = true;
+            if (SameText(why, causeBefore)) {
+                blankCause = true;
+                why = QString(QLatin1String(""));
             }
-            BlankRepeatedAfterCells(rs, after, QStringLiteral("小字後"),
-                                    {"小字後", "地番後", "地目後", "地積後i", "地積後s", "住所後", "名前後"});
+        } else {
+            kBefore = textOf(r[1]);
+            lotBefore = textOf(r[2]);
+            causeBefore = textOf(why);
         }
-    });
-    rs.close();
-    return true;
+        const RepeatedAfter a = RepeatedAfterCells(after, why, textOf(r[4]), textOf(r[5]));
+        blankCause = blankCause || a.cause;
+        if (!blankBefore && !a.cells) continue;
+        QStringList sets;
+        if (blankBefore) sets << beforeCells;
+        if (a.cells) sets << afterCells;
+        if (blankCause) sets << QStringLiteral("原因 = ''");
+        MainConnection.execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(db::quoteIdent(table), sets.join(QStringLiteral(", "))),
+            {r[0]});
+    }
+}
+
+}  // namespace
+
+void StoredQueryRun(const QString& name) {
+    const QString& q = storedQuery(name);
+    GuardedTransaction([&] { MainConnection.execute(q); });
 }
 
 void PrintRegister(const AreaCodes& area, const KoazaPicks& picks, int variant, QWidget* owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    FillPrintSelectionList(area, picks, Placeholders::Include, QStringLiteral("地番"));
     const bool byReason = variant != 0;
     const QString table = byReason ? QStringLiteral("印刷用地籍簿2") : QStringLiteral("印刷用地籍簿");
-    GuardedTransaction([&] { MainConnection.execute(QStringLiteral("DELETE * FROM ") + table); });
-    StoredQueryRun(byReason ? QStringLiteral("印刷用地籍簿Q2") : QStringLiteral("印刷用地籍簿Q"));
-    if (!BlankRepeatedRegisterCells(byReason ? QStringLiteral("1") : QStringLiteral("0"))) {
-        ui::setMousePointer(ui::Pointer::Default);
-        return;
-    }
+    const QString& query = storedQuery(byReason ? QStringLiteral("印刷用地籍簿Q2") : QStringLiteral("印刷用地籍簿Q"));
+    // The whole print in one transaction: a failure leaves the chosen
+    // parcels and the register of the print before.
+    bool any = false;
     GuardedTransaction([&] {
+        WritePrintSelectionList(area, picks, Placeholders::Include, QStringLiteral("地番"));
+        MainConnection.execute(QStringLiteral("DELETE * FROM ") + table);
+        any = MainConnection.execute(query) > 0;
+        if (!any) return;
+        blankRepeatedCells(table);
         MainConnection.execute(QStringLiteral("UPDATE %1 SET 地目前 = '', 地積前i = '', 地積前s = '' WHERE 地番前 = '*'")
                                    .arg(table));
     });
+    if (!any) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("印刷に必要なデータが登録されていません\n調査前、調査後のデータを確認してください"),
+                   ui::Exclamation, QStringLiteral("データ未登録"));
+        return;
+    }
     ui::setMousePointer(ui::Pointer::Default);
     if (byReason)
         ShowReportPreview(CF地籍簿2::instance(), table, owner);

@@ -13,18 +13,13 @@ namespace listings {
 
 // 0: "字順に印刷" (印刷用地籍簿), 1: "異動理由毎に印刷" (印刷用地籍簿2).
 // Fills 印刷選択List (placeholders included), runs the variant's stored
-// query, blanks repeated and placeholder cells and previews the register
-// owned by `owner`. Database failures reach the caller.
+// query, blanks repeated and placeholder cells, all in one transaction, and
+// previews the register owned by `owner`. Database failures reach the caller.
 void PrintRegister(const AreaCodes& area, const KoazaPicks& picks, int variant, QWidget* owner);
 
 // Runs a stored action query of the register by name ("印刷用地籍簿Q",
 // "印刷用地籍簿Q2") in a transaction of its own.
 void StoredQueryRun(const QString& name);
-
-// Blanks the cells that repeat the line before in the work table of the
-// variant ("0": 印刷用地籍簿, otherwise 印刷用地籍簿2). False, after its
-// warning, when the table holds no row.
-bool BlankRepeatedRegisterCells(const QString& variant);
 
 }  // namespace listings
 

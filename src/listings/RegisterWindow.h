@@ -6,6 +6,8 @@
 #include <QRadioButton>
 
 // The print-condition window of the draft cadastral register.
+//
+// Controls: those of the selection frame and panel (selection/SelectionWindow.h, AreaSelectionPanel.h).
 class CE地籍簿 : public selection::SelectionWindow {
 public:
     CE地籍簿();

@@ -2,6 +2,9 @@
 // The flat master editor: one grid over 都道府県, 地目, 所有形態, 所有者 or
 // 変更理由マスタ, the master named by its table name, which is also the
 // window's caption.
+//
+// Controls: DBGrid the master's rows, CmdAdd "追加", CmdEnd "終了"; LbSyoU the 性別 key
+// ("1:男  2:女"), shown over 所有者マスタ only.
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"

@@ -2,6 +2,9 @@
 // The address master editor: 市・郡, 町・村, 大字 or 小字マスタ, one level at a
 // time, its rows under the parents chosen in the combos above the grid. The
 // chosen parents are remembered in the level's row of 初期設定.
+//
+// Controls: CbT, CbS, CbC, CbO the parent lists 都道府県, 市・郡, 町・村, 大字 in the band PB (as many
+// as the level has parents), Label1 to Label4 their captions; CmdAdd "追加", CmdEnd "終了".
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"

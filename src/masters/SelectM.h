@@ -2,6 +2,9 @@
 // The master selection menu: opens the flat master editor on four masters
 // and the address master editor on the four address levels, each address
 // level only when the level above it has rows.
+//
+// Controls: in 地区名称マスタ (Frame1) CmdKen 都道府県, CmdSi 市・郡, CmdCyo 町・村, CmdOaz 大字, CmdKaz 小字;
+// CmdSyoyu 所有者, CmdChimo 地目, CmdKeitai 所有形態; CmdCls "終了".
 
 #include "platform/ui/Form.h"
 

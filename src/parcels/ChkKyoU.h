@@ -1,6 +1,8 @@
 #pragma once
 // The co-owner names of one before-survey parcel, a small list floating over
 // the after-survey entry window.
+//
+// Controls: List1 the co-owners' names.
 
 #include "platform/ui/Form.h"
 

@@ -2,6 +2,9 @@
 // The editor of the rights other than ownership of one before-survey parcel:
 // the free text of its one row of その他権利調査前. "更新" saves it and marks
 // the before-survey grid's current row.
+//
+// Controls: TbKAza 小字, TbCNo 地番, TbSyoU 所有者 (read-only), TbKenri the rights text;
+// CmdCls "消去" empties the text, Cmd106 "更新", CmdEnd "終了".
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,6 +4,9 @@
 // saves them; "終了" sweeps the rows left without a co-owner and, for a
 // before-survey parcel, tells the before-survey grid whether the parcel
 // now has co-owners.
+//
+// Controls: DBGrid the co-owners and their shares; SList the owners of the letter chosen in Kana,
+// a double-click enters one in the grid; CmdAdd "追加", CmdEnd "終了".
 
 #include <QListWidget>
 #include <QPushButton>

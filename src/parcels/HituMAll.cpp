@@ -144,7 +144,8 @@ void HituMAll::closeSource() {
 void HituMAll::Form_Unload() { closeSource(); }
 
 void HituMAll::CmdPri_Click() {
-    ShowReportPreview(筆情報一覧表::instance(), ParcelListSql, this);
+    RunUserStep(windowTitle(), QStringLiteral("印刷を中止しました。"),
+                [this] { ShowReportPreview(筆情報一覧表::instance(), ParcelListSql, this); });
 }
 
 void HituMAll::CmdEnd_Click() {

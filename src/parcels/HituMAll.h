@@ -2,6 +2,8 @@
 // 調査前筆情報一覧: every before-survey parcel with the names of its address
 // levels, land category, owner and form of ownership, its co-owner flag and
 // the text of its other rights, in a read-only grid; "印刷" prints the list.
+//
+// Controls: DBGrid the list, CmdPri "印刷", CmdEnd "終了".
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"

@@ -4,6 +4,14 @@
 // (paged through in creation order) for editing. A parcel the survey found
 // without a registered predecessor is stored under a placeholder
 // before-survey parcel whose 地番 is "*".
+//
+// Controls: Cb lists, Tb boxes, Cmd buttons; a trailing 2 marks the after pane (FrG) where both have one.
+// Address lists: CbT, CbS, CbC, CbO, CbK 都道府県, 市・郡, 町・村, 大字, 小字 (CbT2 .. CbK2 after).
+// Before pane (Frame1): TbChiN 地番, TbChim 地目, TbChiS 地積, TbKyoU 共有者 ("有り"/"無し"), TbSyoU
+// 所有者, TbSyoK 所有形態; CmdMKyoU "確認" its co-owners; CmdPre, CmdNext page; ChMNo "調査前地番無し" in PicCh.
+// After pane (FrG): CbHen 変更理由, TbGenin 原因及びその日付, TbZNo 地図番号, TbChiN2 地番, CbChiM 地目,
+// TbChiS2 地積, TbSyoU2 所有者 (CmdSyoU2 "リスト" picks it), CbSyoK 所有形態, CmdKyoU "共有者情報".
+// After paging: CmdPre2, CmdNext2 with TbGrp the shown one's number; TbGcnt 調査後の筆数; CmdUd "更新".
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"

@@ -4,6 +4,11 @@
 // when the window opens and written back as one transaction when it closes.
 // Co-owners, other rights and the after-survey parcels of a deleted parcel
 // change at once in their own tables.
+//
+// Controls: CbT, CbS, CbC, CbO the 都道府県, 市・郡, 町・村, 大字 lists in the band Picture1; DBGrid the
+// parcels; List the codes for the grid's current column (the owners of the letter chosen in Kana
+// for 所有者), a double-click enters one in the cell; CmdDel "地番データ削除", CmdKyoU "共有者情報",
+// CmdEtc "その他の権利", CmdAdd "追加", CmdEnd "終了".
 
 #include <QLabel>
 #include <QListWidget>

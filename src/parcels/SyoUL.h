@@ -1,6 +1,8 @@
 #pragma once
 // The owner pick list of the after-survey entry: every landowner; a
 // double-click hands the owner to the after-survey window's owner box.
+//
+// Controls: List the owners, Label1 "[ダブルクリックで決定]".
 
 #include "platform/ui/Form.h"
 

@@ -223,12 +223,10 @@ void AreaSelectionPanel::CbC_Click() {
                    ui::Exclamation, host_->windowTitle());
 }
 
-void AreaSelectionPanel::RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c, bool emptyLevelFails) {
-    auto pick = [emptyLevelFails](AreaCombo* cb, const QVariant& v) {
+void AreaSelectionPanel::RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c) {
+    auto pick = [](AreaCombo* cb, const QVariant& v) {
         int index = -1;
         if (meansNone(v)) {
-            if (cb->count() == 0 && emptyLevelFails)
-                throw db::DbError(db::ErrNoCurrentRow, QStringLiteral("選択できる項目がありません"));
             index = cb->count() > 0 ? 0 : -1;
         } else {
             bool ok = false;

@@ -8,6 +8,9 @@
 // The panel is not a widget of its own: its controls are children of the
 // window that carries it, and the window class derives from the panel, so the
 // controls and the entry tables are members of the window.
+//
+// Controls: CbT, CbS, CbC the 都道府県, 市・郡, 町・村 combos; Lv the 大字 list, Lv2 the 小字 list;
+// ChO (大字) and ChK (小字) the print-all switches; CmdZCls "字選択をクリア".
 
 #include <QCheckBox>
 #include <QColor>
@@ -141,10 +144,9 @@ public:
     // Fills CbT with the 都道府県 in use; chooses nothing.
     void FillCbT();
     // Restores the remembered area: -1 or empty chooses the first item, a
-    // code no longer listed leaves that level and those below unchosen.
-    // With `emptyLevelFails`, a -1 or empty value meeting an empty combo is
-    // a failure (db::DbError) instead of leaving that level unchosen.
-    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c, bool emptyLevelFails = false);
+    // code no longer listed, or a level with no item to choose, leaves that
+    // level and those below unchosen, without a word.
+    void RestoreArea(const QVariant& a, const QVariant& b, const QVariant& c);
     ChosenArea chosenArea() const;
     void ResetSelectionLists();
     void EmptyKoazaList();

@@ -16,11 +16,9 @@ namespace selection {
 // the place (a window's caption) on the fifth; OK only, title "エラー発生".
 void ShowErrorReport(int number, const QString& place);
 
-// The text of the box. For a database failure the cause in words comes on
-// a line of its own before the number, and the engine's text after the
-// number.
-QString errorReportText(int number, const QString& place, const QString& cause = QString(),
-                        const QString& engineText = QString());
+// The text of the box. For a failure of the database engine the cause in
+// words follows the five lines as the last line.
+QString errorReportText(int number, const QString& place, const QString& cause = QString());
 
 // The number reported for a caught failure: a database error's own number,
 // else 0.
@@ -28,15 +26,26 @@ int errorNumber(const std::exception& e);
 
 struct ErrorSteps {
     bool resetPointer = true;  // the default pointer before the box
-    bool rollback = false;     // roll back an open transaction after the box
+    bool rollback = false;     // roll back an open transaction before the box
+    // What the user is told when they cancel the step while another program
+    // holds the database, e.g. "印刷を中止しました。".
+    QString cancelled = QStringLiteral("処理を中止しました。");
 };
 
 // Shows the box for `e`, naming the window's caption at this moment, with
-// the steps around it.
+// the steps around it. The rollback comes first: no lock is held while the
+// box waits for the user.
 void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps);
 
-// Runs `body` armed: a failure shows the box and the handler ends there.
-// Returns false when the body failed.
+// Runs `body` armed, as one step of RunUserStep titled with the window's
+// caption: a busy database asks whether to try again, and a cancel ends the
+// step with `steps.cancelled`; any other failure shows the box and the
+// handler ends there. Returns false when the body did not run to its end.
 bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body);
+
+// The cancel messages of the steps a print window runs.
+extern const QString PrintCancelled;   // "印刷を中止しました。"
+extern const QString LoadCancelled;    // "画面の表示を中止しました。"
+extern const QString CloseCancelled;   // "終了を中止しました。"
 
 }  // namespace selection

@@ -39,7 +39,7 @@ void SelectionWindow::Form_Load() {
     TitleLabel->setText(spec_.title);
     resetOwnControls();
     SettingsRow.close();
-    runArmed(this, ErrorSteps{true, spec_.loadRollsBack}, [this] { loadSteps(); });
+    runArmed(this, ErrorSteps{true, spec_.loadRollsBack, LoadCancelled}, [this] { loadSteps(); });
 }
 
 void SelectionWindow::loadSteps() {
@@ -53,7 +53,7 @@ void SelectionWindow::loadSteps() {
         throw db::DbError(db::ErrNoCurrentRow,
                           QStringLiteral("初期設定に「%1」の行がありません").arg(spec_.settingsName));
     RestoreArea(SettingsRow.value(QStringLiteral("A")), SettingsRow.value(QStringLiteral("B")),
-                SettingsRow.value(QStringLiteral("C")), spec_.emptyLevelFails);
+                SettingsRow.value(QStringLiteral("C")));
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Default);
 }
@@ -69,31 +69,41 @@ void SelectionWindow::CmdPri_Click() {
     }
     BuildPrintEntries();
     DeselectUntickedOaza();
-    runArmed(this, ErrorSteps{true, true}, [this] { PrintSelected(); });
+    runArmed(this, ErrorSteps{true, true, PrintCancelled}, [this] { PrintSelected(); });
 }
 
 void SelectionWindow::CmdEnd_Click() {
     // A loading that failed before the row was read leaves nothing to save.
     if (SettingsRow.isOpen() && !SettingsRow.eof()) {
         const ChosenArea area = chosenArea();
+        bool saved = true;
         try {
-            GuardedTransaction([&] {
-                SettingsRow.setValue(QStringLiteral("A"), area.T);
-                SettingsRow.setValue(QStringLiteral("B"), area.S);
-                SettingsRow.setValue(QStringLiteral("C"), area.C);
-                if (spec_.endClearsOtherColumns) {
-                    SettingsRow.setValue(QStringLiteral("D"), -1);
-                    SettingsRow.setValue(QStringLiteral("E"), -1);
-                    SettingsRow.setValue(QStringLiteral("F"), QString(""));
-                    SettingsRow.setValue(QStringLiteral("G"), QString(""));
-                }
-                SettingsRow.update();
+            saved = RunUserStep(windowTitle(), CloseCancelled, [&] {
+                SettingsRow.cancelUpdate();   // what a busy attempt left
+                GuardedTransaction([&] {
+                    SettingsRow.setValue(QStringLiteral("A"), area.T);
+                    SettingsRow.setValue(QStringLiteral("B"), area.S);
+                    SettingsRow.setValue(QStringLiteral("C"), area.C);
+                    if (spec_.endClearsOtherColumns) {
+                        SettingsRow.setValue(QStringLiteral("D"), -1);
+                        SettingsRow.setValue(QStringLiteral("E"), -1);
+                        SettingsRow.setValue(QStringLiteral("F"), QString(""));
+                        SettingsRow.setValue(QStringLiteral("G"), QString(""));
+                    }
+                    SettingsRow.update();
+                });
             });
         } catch (const std::exception& e) {
             // The area is only a convenience: report, undo, and close anyway,
             // so that a broken row never keeps the user inside the window.
             SettingsRow.cancelUpdate();
             ShowErrorReport(this, e, ErrorSteps{true, true});
+        }
+        if (!saved) {
+            // Cancelled while another program held the database: the window
+            // stays open, so "終了" can save the area once it is free.
+            SettingsRow.cancelUpdate();
+            return;
         }
     }
     unload();

@@ -2,6 +2,8 @@
 // A print-condition window that carries the selection panel: its frame (title
 // band, "印刷" and "終了"), its loading step, which restores the remembered
 // area from its row of 初期設定, and its closing step, which saves it.
+//
+// Controls: Picture1 the title band, TitleLabel its text; CmdPri "印刷", CmdEnd "終了".
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,8 +23,8 @@ struct WindowSpec {
     QString settingsName;  // 初期設定.Name
     bool endClearsOtherColumns = false;  // "終了" also writes D, E := -1 and F, G := ""
     bool loadRollsBack = false;          // the loading's error box rolls back an open transaction
-    // The loading fails when no 都道府県 is in use, or when a level to be
-    // restored to its first item has none.
+    // The loading fails when no 都道府県 is in use at all. A remembered area
+    // gone stale opens quietly in every window, the gone level unchosen.
     bool emptyLevelFails = false;
     QString warnTitle;     // title of "印刷する条件が選択されていません"
     PanelRules rules;

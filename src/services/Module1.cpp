@@ -1,6 +1,8 @@
 #include "services/Module1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QStringList>
+#include <QWidget>
 #include <sqlite3.h>
 
 #include "platform/ui/Ui.h"
@@ -10,10 +12,29 @@ QString DbPath;
 bool InTrans = false;
 QVector<QVariant> PickRow(11);
 
-bool AskRetryBusy() {
+namespace {
+
+// The steps under way, innermost last: their captions title the question.
+QStringList g_steps;
+
+const QString kRetryLine = QStringLiteral("\n再試行しますか？");
+
+}  // namespace
+
+bool InUserStep() { return !g_steps.isEmpty(); }
+
+bool AskRetryBusy(const QString& caption) {
+    RollbackIfInTrans();
+    QString title = caption;
+    if (title.isEmpty() && !g_steps.isEmpty()) title = g_steps.last();
+    if (title.isEmpty()) {
+        const QWidget* w = QApplication::activeModalWidget();
+        if (!w) w = QApplication::activeWindow();
+        if (w) title = w->windowTitle();
+    }
     ui::setMousePointer(ui::Pointer::Default);
-    const int answer = ui::MsgBox(db::errorCause(SQLITE_BUSY) + QStringLiteral("\n再試行しますか？"),
-                                  ui::RetryCancel | ui::Exclamation);
+    const int answer =
+        ui::MsgBox(db::errorCause(SQLITE_BUSY) + kRetryLine, ui::RetryCancel | ui::Exclamation, title);
     if (answer != ui::Retry) return false;
     ui::setMousePointer(ui::Pointer::Hourglass);
     return true;
@@ -29,6 +50,8 @@ void RetryWhileBusy(const std::function<void()>& attempt) {
             // Nothing of ours may keep the other program waiting while the
             // user decides.
             RollbackIfInTrans();
+            // The step around this asks, once, and runs itself again.
+            if (InUserStep()) throw;
             if (!AskRetryBusy()) throw;
         }
     }
@@ -41,7 +64,7 @@ void GuardedTransaction(const std::function<void()>& body, BusyRetry retry) {
         } catch (const db::DbError& e) {
             // Refused at the start, nothing has run yet: trying again is safe
             // for every body.
-            if (retry == BusyRetry::Ask && db::isBusyError(e.number) && AskRetryBusy()) continue;
+            if (retry == BusyRetry::Ask && !InUserStep() && db::isBusyError(e.number) && AskRetryBusy()) continue;
             throw;
         }
         InTrans = true;
@@ -49,6 +72,39 @@ void GuardedTransaction(const std::function<void()>& body, BusyRetry retry) {
         MainConnection.commitTrans();
         InTrans = false;
         return;
+    }
+}
+
+bool RunUserStep(const QString& caption, const QString& cancelled, const std::function<void()>& step) {
+    if (InUserStep()) {
+        step();
+        return true;
+    }
+    // A transaction the step finds open is its caller's: the caller's
+    // handler decides about it.
+    const bool callersTrans = InTrans;
+    for (;;) {
+        g_steps.append(caption);
+        try {
+            step();
+            g_steps.removeLast();
+            return true;
+        } catch (const db::DbError& e) {
+            g_steps.removeLast();
+            if (!db::isBusyError(e.number)) {
+                if (!callersTrans) RollbackIfInTrans();
+                throw;
+            }
+            if (AskRetryBusy(caption)) continue;
+            ui::setMousePointer(ui::Pointer::Default);
+            ui::MsgBox(cancelled.isEmpty() ? QStringLiteral("処理を中止しました。") : cancelled, ui::Information,
+                       caption);
+            return false;
+        } catch (...) {
+            g_steps.removeLast();
+            if (!callersTrans) RollbackIfInTrans();
+            throw;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The pick list: the rows of a SELECT in a read-only grid; a double-click on
 // a row picks it into PickRow and closes the dialog.
+//
+// Controls: DBGrid the rows, CmdCls "閉じる".
 
 #include "platform/ui/Form.h"
 #include "services/Module1.h"

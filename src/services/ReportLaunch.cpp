@@ -47,6 +47,9 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
             try {
                 rows = report::readRecordSource(MainConnection, layout.dataControl.recordSource);
             } catch (const db::DbError& e) {
+                // Held by another program: the print step around this asks
+                // whether to try again.
+                if (db::isBusyError(e.number)) throw;
                 readError = e.description.isEmpty() ? QString::number(e.number) : e.description;
             }
         }
@@ -69,7 +72,39 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
         return;
     }
     report::PreviewDialog dlg(*doc, owner);
+    dlg.setPdfFolderMemory(RememberedPdfFolder, RememberPdfFolder);
     dlg.exec();
+}
+
+namespace {
+
+const QString PdfSettingsRow = QStringLiteral("PDF保存");
+
+}  // namespace
+
+QString RememberedPdfFolder() {
+    try {
+        return MainConnection.scalar(QStringLiteral("SELECT F FROM 初期設定 WHERE Name=?"), {PdfSettingsRow})
+            .toString();
+    } catch (const db::DbError&) {
+        return QString();   // a convenience: the dialog then starts in the documents folder
+    }
+}
+
+void RememberPdfFolder(const QString& folder) {
+    try {
+        // The row is added the first time, as the start-up adds what is missing.
+        GuardedTransaction(
+            [&] {
+                if (MainConnection.execute(QStringLiteral("UPDATE 初期設定 SET F=? WHERE Name=?"),
+                                           {folder, PdfSettingsRow}) == 0)
+                    MainConnection.execute(QStringLiteral("INSERT INTO 初期設定 (Name, F) VALUES (?, ?)"),
+                                           {PdfSettingsRow, folder});
+            },
+            BusyRetry::No);
+    } catch (const db::DbError&) {
+        RollbackIfInTrans();   // the save goes on; only the folder is not kept
+    }
 }
 
 const report::Document& previewDocument(const ui::PreviewCall& call) {

@@ -36,9 +36,15 @@ extern std::function<void()> ReportRowsRead;
 
 // Returns when the preview has been closed. An unbound layout ignores `source`.
 // A record source the database cannot read is reported in a message box and
-// nothing is shown; errors of the layout's own event code reach the caller.
+// nothing is shown; a database held by another program is thrown on
+// (db::DbError) for the print step's busy question; errors of the layout's own event code reach the caller.
 void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source, QWidget* owner,
                        const ReportTexts& texts = {});
 
 // The laid-out document a preview request carries.
 const report::Document& previewDocument(const ui::PreviewCall& call);
+
+// The folder of the last PDF save, kept in the settings row "PDF保存" (F),
+// so that the save dialog starts there in the next run too; "" when none.
+QString RememberedPdfFolder();
+void RememberPdfFolder(const QString& folder);

@@ -17,8 +17,9 @@ namespace {
 
 const QString Caption = QStringLiteral("現地立会依頼書(地域単位）");
 
+// The parcels of one 小字 with their owners: CODE, 地番, 名前, 住所.
 const QString ParcelsSql = QStringLiteral(
-    "SELECT 筆属性調査前.*, 所有者マスタ.名前, 所有者マスタ.住所 FROM 筆属性調査前 "
+    "SELECT 筆属性調査前.CODE, 筆属性調査前.地番, 所有者マスタ.名前, 所有者マスタ.住所 FROM 筆属性調査前 "
     "INNER JOIN 所有者マスタ ON 所有者マスタ.CODE = 筆属性調査前.所有者 "
     "WHERE 筆属性調査前.都道府県 = ? AND 筆属性調査前.市・郡 = ? AND 筆属性調査前.町・村 = ? "
     "AND 筆属性調査前.大字 = ? AND 筆属性調査前.小字 = ?");
@@ -94,7 +95,7 @@ void CE地域単位現地立会依頼書::Form_Load() {
     CbTeiKei->Clear();
     SettingsRow.close();
     LetterRow.close();
-    selection::runArmed(this, {true, true}, [this] { loadSteps(); });
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
 }
 
 void CE地域単位現地立会依頼書::loadSteps() {
@@ -154,7 +155,7 @@ QVector<QPair<int, int>> CE地域単位現地立会依頼書::TickedKoaza() cons
 // ---------------------------------------------------------------- print
 
 void CE地域単位現地立会依頼書::CmdPri_Click() {
-    selection::runArmed(this, {true, true}, [this] { printSteps(); });
+    selection::runArmed(this, {true, true, selection::PrintCancelled}, [this] { printSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
@@ -168,22 +169,17 @@ void CE地域単位現地立会依頼書::printSteps() {
     const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
-        db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
         for (const auto& [o, k] : TickedKoaza()) {
             const qint64 oaza = Lv->text(o).toLongLong();
             const QString location = Lv->subText(o, 1) + QStringLiteral(" 字 ") + Lv2->subText(k, 1);
-            db::Recordset rs(MainConnection, ParcelsSql, db::LockType::ReadOnly,
-                             {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                const qint64 parcel = rs.value(QStringLiteral("CODE")).toLongLong();
-                witness::AddLetterPages(work, coOwners, parcel,
-                                        {o + 1, location, textOf(rs.value(QStringLiteral("地番"))),
-                                         textOf(rs.value(QStringLiteral("名前"))),
-                                         textOf(rs.value(QStringLiteral("住所"))), oaza});
+            const QVector<db::Row> parcels =
+                MainConnection.query(ParcelsSql, {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
+            for (const db::Row& r : parcels) {
+                witness::AddLetterPages(coOwners, r[0].toLongLong(),
+                                        {o + 1, location, textOf(r[1]), textOf(r[2]), textOf(r[3]), oaza});
                 added = true;
             }
         }
-        work.close();
         if (!added) return;  // the emptied list is kept
 
         LetterRow.moveFirst();

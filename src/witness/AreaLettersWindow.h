@@ -3,6 +3,9 @@
 // parcel of the ticked 大字 and 小字, one to the owner and one to each
 // co-owner, sorted by addressee. Shares the letter, its inputs, the phrase
 // sets, the work table and the remembered area with the one-owner window.
+//
+// Controls: the panel's (selection/AreaLettersPanel.h); CmdYpsiki opens the set chosen in
+// CbTeiKei in the phrase editor; TbIr 依頼人, TbSyutai 実施主体, TbKikan 実施機関.
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"

@@ -74,26 +74,20 @@ CoOwnerIndex::CoOwnerIndex() {
         if (!r[0].isNull()) byParcel_[r[0].toLongLong()].append({textOf(r[2]), textOf(r[3])});
 }
 
-void AddLetterPages(db::Recordset& work, const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner) {
-    auto addRow = [&](const QString& name, const QString& address, const QVariant& remark) {
-        work.addNew();
-        work.setValue(QStringLiteral("CODE"), owner.code);
-        work.setValue(QStringLiteral("対象土地の所在"), owner.location);
-        work.setValue(QStringLiteral("地番"), owner.lot);
-        work.setValue(QStringLiteral("登記名義人"), name);
-        if (remark.isValid()) work.setValue(QStringLiteral("備考"), remark);
-        work.setValue(QStringLiteral("所有者住所"), address);
-        work.setValue(QStringLiteral("土地CODE"), owner.landCode);
-        work.setValue(QStringLiteral("所有者氏名"), name + QStringLiteral("  様"));
-        work.update();
-    };
-    addRow(owner.name, owner.address, QVariant());
+void AddLetterPages(const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner) {
+    // Each page goes in with one prepared INSERT, its remark already known:
+    // nothing is read back or written twice.
+    static const QString insert = QStringLiteral(
+        "INSERT INTO 現地立会地番List (CODE, 対象土地の所在, 地番, 登記名義人, 備考, 所有者住所, 土地CODE, 所有者氏名)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const QVector<CoOwnerIndex::CoOwner> co = coOwners.of(parcel);
-    if (co.isEmpty()) return;
-    const QString remark = QStringLiteral("共有者 %1名").arg(co.size());
-    work.setValue(QStringLiteral("備考"), remark);
-    work.update();
-    for (const CoOwnerIndex::CoOwner& c : co) addRow(c.name, c.address, remark);
+    const QVariant remark = co.isEmpty() ? QVariant() : QVariant(QStringLiteral("共有者 %1名").arg(co.size()));
+    auto addRow = [&](const QString& name, const QString& address) {
+        MainConnection.execute(insert, {owner.code, owner.location, owner.lot, name, remark, address, owner.landCode,
+                                        name + QStringLiteral("  様")});
+    };
+    addRow(owner.name, owner.address);
+    for (const CoOwnerIndex::CoOwner& c : co) addRow(c.name, c.address);
 }
 
 ReportTexts LetterTexts(const QVariant& ano, const LetterInputs& in, const QDate& today) {

@@ -73,11 +73,11 @@ struct OwnerPage {
     QString address;      // 所有者住所
     QVariant landCode;    // 土地CODE
 };
-// Adds the owner's row, then (when the parcel has co-owners) writes the
-// co-owner remark into it and adds the co-owners' rows, inside the print's
-// own transaction, so that a print that fails leaves no page of its own.
-// `parcel` is the parcel's 筆属性調査前.CODE.
-void AddLetterPages(db::Recordset& work, const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner);
+// Adds to 現地立会地番List the owner's row, then (when the parcel has
+// co-owners) the co-owners' rows, each with the co-owner remark, inside the
+// print's own transaction, so that a print that fails leaves no page of its
+// own. `parcel` is the parcel's 筆属性調査前.CODE.
+void AddLetterPages(const CoOwnerIndex& coOwners, qint64 parcel, const OwnerPage& owner);
 
 // The texts that are the same on every page of a letter print.
 struct LetterInputs {

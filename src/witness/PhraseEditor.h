@@ -4,6 +4,9 @@
 // shown set in place, "別名で保存" saves it as a new set under a new name.
 // The editor keeps the phrase lists of both letter windows in step with the
 // table.
+//
+// Controls: TbTKN 定形文名称, TbTeK 挨拶文, Tb1A to Tb1D the four lines of 当日ご持参いただくもの,
+// Tb2A 立会場所; CmdUd "更新", CmdPri "別名で保存", CmdEnd "閉じる".
 
 #include "platform/ui/Form.h"
 

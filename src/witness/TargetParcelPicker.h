@@ -2,6 +2,8 @@
 // 対象地番一覧: the before-survey parcels of one landowner in a chosen
 // 都道府県 and 市・郡; "登録" adds the selected parcels to the witness
 // letters' work table 現地立会地番List, each parcel once.
+//
+// Controls: CbT 都道府県, CbS 市・郡; List the parcels; CmdPri "登録", CmdEnd "閉じる".
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"

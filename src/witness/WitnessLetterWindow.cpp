@@ -112,7 +112,7 @@ void CE現地立会依頼書::OpenL(QWidget* owner) {
 void CE現地立会依頼書::Form_Load() {
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Hourglass);
-    selection::runArmed(this, {true, true}, [this] { loadSteps(); });
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
@@ -282,7 +282,15 @@ void CE現地立会依頼書::WriteInputs() {
 }
 
 void CE現地立会依頼書::CmdEnd_Click() {
-    selection::runArmed(this, {true, true}, [this] { SaveInputs(); });
+    bool saved = true;
+    try {
+        saved = RunUserStep(windowTitle(), selection::CloseCancelled, [this] { SaveInputs(); });
+    } catch (const std::exception& e) {
+        selection::ShowErrorReport(this, e, {true, true});
+    }
+    // Cancelled while another program held the database: the inputs stay
+    // in the window, which stays open to be closed again.
+    if (!saved) return;
     LetterRow.close();
     unload();
 }
@@ -290,7 +298,7 @@ void CE現地立会依頼書::CmdEnd_Click() {
 // ---------------------------------------------------------------- print
 
 void CE現地立会依頼書::CmdPri_Click() {
-    selection::runArmed(this, {true, true}, [this] { printSteps(); });
+    selection::runArmed(this, {true, true, selection::PrintCancelled}, [this] { printSteps(); });
     ui::setMousePointer(ui::Pointer::Default);
 }
 
@@ -308,16 +316,14 @@ void CE現地立会依頼書::printSteps() {
     const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
-        db::Recordset work(MainConnection, QStringLiteral("現地立会地番List"));
         for (int i = 0; i < LV->count(); ++i) {
             if (!LV->isChecked(i)) continue;
             const qint64 parcel = LV->text(i).toLongLong();
             witness::AddLetterPages(
-                work, coOwners, parcel,
+                coOwners, parcel,
                 {i + 1, LV->subText(i, 1), LV->subText(i, 2), TbNa->text(), TbJusyo->text(), parcel});
             ticked = true;
         }
-        work.close();
         if (!ticked) return;  // the emptied list is kept
         WriteInputs();
         texts = witness::LetterTexts(LetterRow.value(QStringLiteral("定形文番号")),

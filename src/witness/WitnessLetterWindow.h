@@ -5,6 +5,9 @@
 // stock-phrase set; "印刷" prints one letter per ticked parcel and per
 // co-owner of it. The area is remembered in the settings row "現地立会", the
 // other inputs in the one-row table 現地立会依頼書.
+//
+// Controls: CbT, CbS, CbC the 都道府県, 市・郡, 町・村 of 印刷対象地域; TbJusyo, TbNa the owner,
+// picked with CmdSyoUL; CmdYpsiki opens the set chosen in CbTeiKei in the phrase editor.
 
 #include "platform/ui/Form.h"
 #include "platform/db/Recordset.h"

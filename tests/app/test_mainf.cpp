@@ -7,6 +7,7 @@
 #include "documents/SurveySheetWindow.h"
 #include "platform/ui/Ui.h"
 #include "services/Module1.h"
+#include "services/ReportLaunch.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -215,6 +216,14 @@ private slots:
 
     void exitAsksAndNoLeavesEverything() {
         fixture::StartedDb db;
+        // What a killed PDF save left in the folder last saved to.
+        const QString pdfFolder = db.folder() + "/pdf";
+        QDir().mkpath(pdfFolder);
+        RememberPdfFolder(pdfFolder);
+        for (const char* n : {".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}) {
+            QFile f(pdfFolder + "/" + n);
+            f.open(QIODevice::WriteOnly);
+        }
         ProbeForm other;
         other.showModeless();
         int ended = -1;
@@ -241,6 +250,14 @@ private slots:
             QFile f(db.folder() + "/" + n);
             f.open(QIODevice::WriteOnly);
         }
+        // What a killed PDF save left in the folder last saved to.
+        const QString pdfFolder = db.folder() + "/pdf";
+        QDir().mkpath(pdfFolder);
+        RememberPdfFolder(pdfFolder);
+        for (const char* n : {".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}) {
+            QFile f(pdfFolder + "/" + n);
+            f.open(QIODevice::WriteOnly);
+        }
         ProbeForm other;
         other.showModeless();
         int ended = -1;
@@ -257,6 +274,7 @@ private slots:
         QVERIFY(left.contains("keep.txt"));
         QVERIFY(left.contains("TMP.keep"));
         QVERIFY(left.contains("kolvane.db"));
+        QCOMPARE(QDir(pdfFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"一覧表.pdf"});
         SetAppFolder(QString());
         MainF::endApplication = [](int) {};
     }

@@ -91,7 +91,10 @@ private slots:
         w.CmdPri_Click();
         QCOMPARE(ui::seam().msgLog.size(), 1);
         QCOMPARE(ui::seam().msgLog[0].title, QString("エラー発生"));
-        QVERIFY(ui::seam().msgLog[0].text.endsWith("エラー発生場所：共有者氏名表"));
+        // The place on the fifth line; the engine's failure in words last.
+        const QStringList lines = ui::seam().msgLog[0].text.split("\r\n");
+        QCOMPARE(lines.value(4), QString("エラー発生場所：共有者氏名表"));
+        QCOMPARE(lines.size(), 6);
         QVERIFY(!InTrans);
         QVERIFY(ui::seam().previewLog.isEmpty());
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);

@@ -64,6 +64,15 @@ private slots:
         QCOMPARE(ui::seam().previewLog.size(), 2);
     }
 
+    // The register writes its chosen parcels, its rows and their blanked
+    // repeats in one transaction.
+    void theRegisterCommitsOnce() {
+        for (int variant : {0, 1})
+            QCOMPARE(commitsOf([&](const listings::KoazaPicks& p) { listings::PrintRegister(Area, p, variant, nullptr); },
+                               {Miyamae, Kawabata}),
+                     1);
+    }
+
     void aFailedSelectionLeavesTheListOfThePrintBefore() {
         listings::FillPrintSelectionList(Area, {Miyamae}, listings::Placeholders::Include, "地番");
         const QStringList was = rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid");

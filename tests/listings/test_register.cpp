@@ -144,6 +144,24 @@ private slots:
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 
+    // A print that fails while it blanks the repeats leaves the register and
+    // the chosen parcels of the print before, not a part of its own.
+    void aFailedPrintLeavesThePrintBefore() {
+        const qint64 p = before({Miyamae, "10", 1, "300.5"});
+        after(p, {Miyamae, "10-1", 1, "100.25"}, "分筆 R1", 1, "A-1");
+        after(p, {Miyamae, "10-2", 2, "100"}, "分筆 R1", 1, "A-1");
+        before({Kawabata, "5", 2, "7"});
+        print(0);
+        const QStringList register_ = work("*"), chosen = rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid");
+        QCOMPARE(register_.size(), 2);
+        MainConnection.execute("CREATE TRIGGER refuse BEFORE UPDATE ON 印刷用地籍簿"
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, print(0, {Miyamae, Kawabata}));
+        RollbackIfInTrans();
+        QCOMPARE(work("*"), register_);
+        QCOMPARE(rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid"), chosen);
+    }
+
     void unknownStoredQueryIsAnError() {
         QVERIFY_THROWS_EXCEPTION(db::DbError, listings::StoredQueryRun("印刷用地籍簿Q3"));
         QVERIFY(!InTrans);

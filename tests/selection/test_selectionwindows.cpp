@@ -1,6 +1,7 @@
 // The windows that carry the selection panel: their frames, what "印刷" does
 // on the panel's side, what "終了" writes, and failures of loading and saving.
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
@@ -185,11 +186,34 @@ private slots:
         w.unload();
     }
 
-    void errorReportText() {
-        QStringList lines = selection::errorReportText(-5, "CE地籍簿").split("\r\n");
-        QCOMPARE(lines, QStringList({"エラーが発生しました。",
-                                     "エラー番号とエラー発生場所及び発生時の状況を開発者に連絡してください", "",
-                                     "エラー番号：-5", "エラー発生場所：CE地籍簿"}));
+    // The five lines stay where they are; the engine's cause in words, and
+    // only it, comes after them as the last line.
+    void errorReportLines_data() {
+        QTest::addColumn<int>("kind");   // 0 engine error, 1 the program's own refusal, 2 no database error
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("disk full") << 0 << "13" << "ディスクの空き容量が足りません。";
+        QTest::newRow("phrase set missing") << 1 << "90004" << QString();
+        QTest::newRow("not a database error") << 2 << "0" << QString();
+    }
+    void errorReportLines() {
+        QFETCH(int, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, cause);
+        QWidget place;
+        place.setWindowTitle("CE地籍簿");
+        const db::DbError full(SQLITE_FULL, "database or disk is full");
+        const db::DbError own(db::ErrNoCurrentRow, "使用定形文が登録されていません");
+        const std::runtime_error other("phrase set");
+        const std::exception& e = kind == 0 ? static_cast<const std::exception&>(full)
+                                  : kind == 1 ? static_cast<const std::exception&>(own)
+                                              : static_cast<const std::exception&>(other);
+        selection::ShowErrorReport(&place, e, {});
+        QStringList expected{"エラーが発生しました。", "エラー番号とエラー発生場所及び発生時の状況を開発者に連絡してください",
+                             "", "エラー番号：" + number, "エラー発生場所：CE地籍簿"};
+        if (!cause.isEmpty()) expected << cause;
+        QCOMPARE(ui::seam().msgLog.last().text.split("\r\n"), expected);
+        QCOMPARE(selection::errorReportText(-5, "CE地籍簿").split("\r\n").value(3), QString("エラー番号：-5"));
     }
 
     // "終了" saves the area; the co-owner list and the register also blank
@@ -262,16 +286,19 @@ private slots:
         w.CmdEnd_Click();
         QCOMPARE(ui::seam().msgLog.size(), 1);
         QCOMPARE(ui::seam().msgLog.first().title, QString("エラー発生"));
-        QVERIFY(ui::seam().msgLog.first().text.endsWith("エラー発生場所：CE地籍簿"));
+        const QStringList lines = ui::seam().msgLog.first().text.split("\r\n");
+        QCOMPARE(lines.value(3), QString("エラー番号：%1").arg(SQLITE_CONSTRAINT_TRIGGER));
+        QCOMPARE(lines.value(4), QString("エラー発生場所：CE地籍簿"));
+        QCOMPARE(lines.value(5), QString("データの制約に反するため書き込めません。"));
         QVERIFY(!InTrans);
         QVERIFY(!MainConnection.inTransaction());
         QVERIFY(!w.isLoaded());
         QCOMPARE(MainConnection.scalar("SELECT B FROM 初期設定 WHERE Name='地籍簿'").toInt(), -1);
     }
 
-    // The listing windows' loading also fails where a level is to be set to
-    // its first item and has none, or where no 都道府県 is in use at all; the
-    // other windows leave such a level unchosen without a word.
+    // A remembered area gone stale opens quietly in every window, the gone
+    // level and those below unchosen; only the listing windows' loading
+    // fails, and only where no 都道府県 is in use at all.
     void loadFailsOnAnEmptyLevel_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("setup");
@@ -283,9 +310,13 @@ private slots:
         for (int i : {0, 3, 4, 5})
             for (const auto& c : cases)
                 QTest::newRow(qPrintable(QString("%1: %2").arg(kNames[i], c[0])))
-                    << i << QString(c[1]) << QVariant(99) << QVariant(-1) << (i >= 4);
+                    << i << QString(c[1]) << QVariant(99) << QVariant(-1) << (i >= 4 && c[0][0] == 'n');
         QTest::newRow("その他の権利: 都道府県 gone, B a code")
-            << 5 << QString("SELECT 1") << QVariant(99) << QVariant(2) << true;  // C is still -1
+            << 5 << QString("SELECT 1") << QVariant(99) << QVariant(2) << false;  // C is still -1
+        // A fresh row: the first 都道府県 is chosen, and its 市・郡 are gone.
+        for (int i : {4, 5})
+            QTest::newRow(qPrintable(QString("%1: fresh row, first 都道府県 without 市・郡").arg(kNames[i])))
+                << i << QString("DELETE FROM 市・郡マスタ WHERE TCD=10") << QVariant() << QVariant() << false;
     }
     void loadFailsOnAnEmptyLevel() {
         QFETCH(int, which);

@@ -87,6 +87,17 @@ private slots:
         QCOMPARE(lastDocument().text(0, "Imprint"), QString("北辺測量設計"));
         QCOMPARE(ui::seam().msgLog.size(), 0);
     }
+
+    // The folder of the last PDF save lives in a settings row of its own,
+    // added the first time, written over after.
+    void pdfFolderIsKeptInTheSettings() {
+        QCOMPARE(RememberedPdfFolder(), QString());
+        RememberPdfFolder("/srv/一筆地/PDF");
+        RememberPdfFolder("/srv/O'Neil's");
+        const QString sql = "SELECT F FROM 初期設定 WHERE Name='PDF保存'";
+        QCOMPARE(MainConnection.query(sql).size(), 1);
+        QCOMPARE(MainConnection.scalar(sql).toString(), QString("/srv/O'Neil's"));
+    }
 };
 
 QTEST_MAIN(TestReportLaunch)

@@ -81,9 +81,11 @@ void resetSeam() {
     s.msgBox = nullptr;
     s.inputBox = nullptr;
     s.preview = nullptr;
+    s.saveFile = nullptr;
     s.msgLog.clear();
     s.inputLog.clear();
     s.previewLog.clear();
+    s.saveFileLog.clear();
 }
 
 }  // namespace fixture

@@ -100,16 +100,32 @@ void lotBranch(sqlite3_context* c, int n, sqlite3_value** v) { lotFn(c, n, v, tr
 
 // AreaInt and AreaDec: the two columns of AreaIntDecSplit. A value that is
 // no number keeps its text in the integer column and leaves the decimals empty.
+// A row asks for both columns of the same value one after the other: the
+// split of the last value is kept, so that each value is split once.
 void areaFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool decimals) {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         if (decimals) sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
         else sqlite3_result_null(ctx);
         return;
     }
+    struct LastSplit {
+        QByteArray text;
+        QByteArray integer, decimals;
+    };
+    thread_local LastSplit last;
+    thread_local bool haveLast = false;
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QString text = QString::fromUtf8(t ? t : "");
-    const std::optional<AreaParts> parts = AreaIntDecSplit(text);
-    const QByteArray out = (parts ? (decimals ? parts->decimals : parts->integer) : (decimals ? QString() : text)).toUtf8();
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QByteArrayView raw(t ? t : "", t ? bytes : 0);
+    if (!haveLast || last.text != raw) {
+        const QString text = QString::fromUtf8(raw);
+        const std::optional<AreaParts> parts = AreaIntDecSplit(text);
+        last.text = raw.toByteArray();
+        last.integer = (parts ? parts->integer : text).toUtf8();
+        last.decimals = parts ? parts->decimals.toUtf8() : QByteArray();
+        haveLast = true;
+    }
+    const QByteArray& out = decimals ? last.decimals : last.integer;
     sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/db/Values.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace db {
@@ -13,14 +12,32 @@ std::optional<AreaParts> AreaIntDecSplit(const QVariant& area) {
     const bool hasPoint = text.contains(QLatin1Char('.'));
 
     // Hundredths rounded half up from the digits as written, so that no
-    // binary fraction decides a rounding ("0.125" gives 13).
-    static const QRegularExpression plain(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch m = plain.match(text);
+    // binary fraction decides a rounding ("0.125" gives 13). A plain number
+    // is a sign, digits and an optional point with digits, and nothing else.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && text[0] == QLatin1Char('-');
+    if (n > 0 && (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+'))) ++i;
+    const qsizetype wholeFrom = i;
+    while (i < n && isDigit(text[i])) ++i;
+    const qsizetype wholeLength = i - wholeFrom;
+    qsizetype fractionFrom = i, fractionLength = 0;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        fractionFrom = ++i;
+        while (i < n && isDigit(text[i])) ++i;
+        fractionLength = i - fractionFrom;
+    }
+    const bool plain = i == n;
     qint64 hundredths = 0;
-    if (m.hasMatch() && m.capturedLength(2) <= 15) {
-        const QString fraction = m.captured(3) + QStringLiteral("000");
-        hundredths = m.captured(2).toLongLong() * 100 + fraction.left(2).toInt() + (fraction[2] >= QLatin1Char('5'));
-        if (m.captured(1) == QLatin1String("-")) hundredths = -hundredths;
+    if (plain && wholeLength <= 15) {
+        qint64 whole = 0;
+        for (qsizetype k = wholeFrom; k < wholeFrom + wholeLength; ++k) whole = whole * 10 + text[k].digitValue();
+        const auto fractionDigit = [&](qsizetype k) {
+            return k < fractionLength ? text[fractionFrom + k].digitValue() : 0;
+        };
+        hundredths = whole * 100 + fractionDigit(0) * 10 + fractionDigit(1) + (fractionDigit(2) >= 5);
+        if (negative) hundredths = -hundredths;
     } else if (std::fabs(value) < 1e15) {  // an exponent form
         hundredths = std::llround(value * 100);
     } else {  // beyond every area: the whole number alone

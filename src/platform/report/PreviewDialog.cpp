@@ -4,7 +4,8 @@
 #include "platform/ui/Ui.h"
 
 #include <QComboBox>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,12 +141,7 @@ PreviewDialog::PreviewDialog(const Document& doc, QWidget* owner)
     connect(zoomBox_, &QComboBox::currentIndexChanged, this,
             [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
 
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
-        resize(qMin(g.width(), 1100), qMin(g.height(), 820));
-    } else {
-        resize(1100, 820);
-    }
+    fitToScreen();
     showPage(0);
     applyZoom();
 }
@@ -206,6 +205,48 @@ void PreviewDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+namespace {
+
+// The wished size of the window's inside.
+constexpr int WishedWidth = 1100, WishedHeight = 820;
+
+}  // namespace
+
+void PreviewDialog::fitToScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(WishedWidth, WishedHeight);
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    // Until the window manager has framed the window, a title bar and thin
+    // borders are assumed; showEvent measures again.
+    const QRect outer = frameGeometry(), inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (frame.isNull()) {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        frame = QMargins(4, qMax(title, 24) + 4, 4, 4);
+    }
+    const int w = qMin(WishedWidth, avail.width() - frame.left() - frame.right());
+    const int h = qMin(WishedHeight, avail.height() - frame.top() - frame.bottom());
+    resize(w, h);
+    const int outerW = w + frame.left() + frame.right(), outerH = h + frame.top() + frame.bottom();
+    move(avail.left() + (avail.width() - outerW) / 2, avail.top() + (avail.height() - outerH) / 2);
+}
+
+void PreviewDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (framesChecked_) return;
+    framesChecked_ = true;
+    // Once the frame is known: when it does not fit after all, fit again.
+    QTimer::singleShot(100, this, [this] {
+        QScreen* screen = this->screen();
+        if (!screen || isMaximized()) return;
+        if (!screen->availableGeometry().contains(frameGeometry())) fitToScreen();
+    });
+}
+
 void PreviewDialog::printPages() {
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(doc_, printer);
@@ -223,19 +264,67 @@ void PreviewDialog::printPages() {
         from = to = page_ + 1;
     }
     preparePrinter(doc_, printer);   // the dialog may have changed the paper
-    if (!printDocument(doc_, printer, from, to))
+    PageRun run(doc_, this, QStringLiteral("印刷しています。"));
+    run_ = &run;
+    const OutputResult result = printDocument(doc_, printer, from, to, &run);
+    run_ = nullptr;
+    if (result == OutputResult::Failed)
         ui::MsgBox(QStringLiteral("印刷できませんでした。"), ui::Critical, doc_.title);
+    if (closeWhenDone_) QDialog::done(QDialog::Accepted);
+}
+
+void PreviewDialog::setPdfFolderMemory(std::function<QString()> load,
+                                       std::function<void(const QString&)> store) {
+    loadFolder_ = std::move(load);
+    storeFolder_ = std::move(store);
+}
+
+QString PreviewDialog::pdfStartFolder() const {
+    const QString kept = loadFolder_ ? loadFolder_() : QString();
+    if (!kept.isEmpty() && QFileInfo(kept).isDir()) return kept;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 void PreviewDialog::savePdf() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDFファイルに保存"),
-                                                doc_.title + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF (*.pdf)"));
+    if (run_) return;
+    const QString caption = QStringLiteral("PDFファイルに保存");
+    QString proposed = doc_.title;
+    proposed.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QString path = ui::SaveFileName(this, caption,
+                                    QDir(pdfStartFolder()).filePath(proposed + QStringLiteral(".pdf")),
+                                    QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    if (!exportPdf(doc_, path))
-        ui::MsgBox(QStringLiteral("PDFファイルを保存できませんでした。\n") + path, ui::Critical,
-                   doc_.title);
+    path = QFileInfo(path).absoluteFilePath();
+    // Asked here, for the name the file will really have.
+    if (QFileInfo::exists(path) &&
+        ui::MsgBox(QStringLiteral("%1 は既にあります。\n上書きしますか?").arg(QFileInfo(path).fileName()),
+                   ui::YesNo | ui::Question | ui::DefaultButton2, caption) != ui::Yes)
+        return;
+    if (storeFolder_) storeFolder_(QFileInfo(path).absolutePath());
+
+    PageRun run(doc_, this, QStringLiteral("PDFファイルに保存しています。"));
+    run_ = &run;
+    const OutputOutcome outcome = writePdf(doc_, path, &run);
+    run_ = nullptr;
+    if (outcome.result == OutputResult::Failed) {
+        QString text = QStringLiteral("PDFファイルを保存できませんでした。\n") + path + QStringLiteral("\n") +
+                       outcome.reason;
+        if (QFileInfo::exists(path)) text += QStringLiteral("\n元のファイルは変更されていません。");
+        ui::MsgBox(text, ui::Critical, doc_.title);
+    }
+    if (closeWhenDone_) QDialog::done(QDialog::Accepted);
+}
+
+void PreviewDialog::done(int r) {
+    if (run_) {
+        run_->cancel();
+        closeWhenDone_ = true;
+        return;
+    }
+    QDialog::done(r);
 }
 
 }  // namespace report

@@ -3,11 +3,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
 #include <QTextLayout>
 #include <cmath>
 
@@ -280,55 +276,6 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
 
 void renderPage(QPainter& painter, const Document& doc, int page) {
     renderPrimitives(painter, doc.primitives(page));
-}
-
-namespace {
-
-QPageLayout pageLayoutOf(const Document& doc) {
-    return QPageLayout(QPageSize(QPageSize::A4),
-                       doc.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-}
-
-}  // namespace
-
-bool exportPdf(const Document& doc, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setPageLayout(pageLayoutOf(doc));
-    writer.setResolution(1440);   // one device unit a twip
-    writer.setTitle(doc.title);
-    writer.setCreator(ui::appTitle());
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        renderPage(painter, doc, i);
-    }
-    return painter.end();
-}
-
-void preparePrinter(const Document& doc, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc));
-    printer.setDocName(doc.title);
-}
-
-bool printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
-    if (doc.pageCount() == 0) return true;
-    int first = fromPage > 0 ? fromPage : 1;
-    int last = toPage > 0 ? qMin(toPage, doc.pageCount()) : doc.pageCount();
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const double scale = printer.resolution() / 1440.0;
-    for (int i = first; i <= last; ++i) {
-        if (i > first) printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        renderPage(painter, doc, i - 1);
-        painter.restore();
-    }
-    return painter.end();
 }
 
 }  // namespace report

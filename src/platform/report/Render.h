@@ -2,12 +2,12 @@
 // Drawing the page model with QPainter: on the screen, to a printer, to PDF.
 // The painter's unit is the twip: whoever sets the painter up scales it so.
 
+#include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
 #include <QFont>
 
 class QPainter;
-class QPrinter;
 
 namespace report {
 
@@ -20,13 +20,5 @@ QFont twipsFont(const TextStyle& style);
 // top left of the paper.
 void renderPage(QPainter& painter, const Document& doc, int page);
 void renderPrimitives(QPainter& painter, const QVector<Primitive>& items);
-
-// Writes every page to a PDF file; false when the file cannot be written.
-bool exportPdf(const Document& doc, const QString& path);
-
-// Sets the printer to the document's paper and orientation with no margins.
-void preparePrinter(const Document& doc, QPrinter& printer);
-// Prints the pages fromPage..toPage (1-based; 0, 0 for all) on a prepared printer.
-bool printDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
 
 }  // namespace report

@@ -209,6 +209,14 @@ struct Pass {
     const DataSet* data;
     QHash<QString, int> index;
     QHash<const Section*, int> shapeOf;
+    // The bound fields of each section with their column, resolved once per
+    // run instead of by name for every field of every row.
+    struct Binding {
+        Control* control;
+        QString key;     // the column in lower case (unbound layouts)
+        int column;      // its place in the data set's rows; -1 when absent
+    };
+    QHash<const Section*, QVector<Binding>> bindings;
 
     RowValues cur;          // the row the section being placed prints
     RowValues lastOnPage;   // the row of the last section placed on the page
@@ -252,10 +260,24 @@ struct Pass {
         for (const auto& g : L.groups()) need(g.header->groupKey, g.header->name);
     }
 
+    void bindFields() {
+        for (Section* s : L.sections()) {
+            QVector<Binding>& list = bindings[s];
+            for (const auto& c : s->controls())
+                if (c->kind == ControlKind::Field && !c->dataField.isEmpty()) {
+                    const QString key = c->dataField.toLower();
+                    list.append({c.get(), key, index.value(key, -1)});
+                }
+        }
+    }
+
     void fill(Section& s) {
-        for (const auto& c : s.controls())
-            if (c->kind == ControlKind::Field && !c->dataField.isEmpty())
-                c->text = valueText(cur.value(c->dataField));
+        for (const Binding& b : bindings[&s]) {
+            if (cur.row)
+                b.control->text = b.column < 0 ? QString() : valueText(cur.row->at(b.column));
+            else
+                b.control->text = valueText(cur.unbound.value(b.key));
+        }
     }
 
     void record(Section& s) {
@@ -376,6 +398,7 @@ struct Pass {
     void run() {
         snapshotShapes();
         checkColumns();
+        bindFields();
         cur.index = &index;
         lastOnPage.index = &index;
         L.ReportStart();

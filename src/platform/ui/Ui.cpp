@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -83,6 +84,19 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 namespace {
 Pointer g_pointer = Pointer::Default;
+}
+
+QString SaveFileName(QWidget* owner, const QString& title, const QString& startPath,
+                     const QString& filter) {
+    SaveFileCall call{title, startPath, filter};
+    Seam& s = seam();
+    s.saveFileLog.append(call);
+    if (s.saveFile) return s.saveFile(call);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const QString name = QFileDialog::getSaveFileName(owner, title, startPath, filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    QGuiApplication::restoreOverrideCursor();
+    return name;
 }
 
 void setMousePointer(Pointer p) {

@@ -40,6 +40,12 @@ int MsgBox(const QString& text, int style = OKOnly, const QString& title = QStri
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
 
+// Asks for the name of a file to save; returns "" when cancelled. The
+// dialog does not ask about an existing file: the caller asks, once it has
+// made the final name.
+QString SaveFileName(QWidget* owner, const QString& title, const QString& startPath,
+                     const QString& filter);
+
 enum class Pointer { Default, Hourglass };
 void setMousePointer(Pointer p);
 Pointer mousePointer();
@@ -59,6 +65,12 @@ struct InputCall {
     QString defaultText;
 };
 
+struct SaveFileCall {
+    QString title;
+    QString startPath;   // the folder and the proposed name
+    QString filter;
+};
+
 // What a preview request carries to the seam: the owner, the window title and
 // an opaque pointer to the laid-out document (report::Document).
 struct PreviewCall {
@@ -72,10 +84,12 @@ struct Seam {
     std::function<int(const MsgCall&)> msgBox;
     std::function<QString(const InputCall&)> inputBox;
     std::function<void(const PreviewCall&)> preview;
+    std::function<QString(const SaveFileCall&)> saveFile;
     // Every call, in order, as far as tests want to read them.
     QVector<MsgCall> msgLog;
     QVector<InputCall> inputLog;
     QVector<PreviewCall> previewLog;
+    QVector<SaveFileCall> saveFileLog;
 };
 Seam& seam();
 
