@@ -218,6 +218,7 @@ QString AreaTotal::decimalText() const {
 // ---------------------------------------------------------------- the layout
 
 using listings::AreaTotal;
+using listings::CellKind;
 using report::HAlign;
 using report::Section;
 
@@ -331,16 +332,16 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
     listings::addLineCells(d,
                  {
                      {"ZF1", "所在前", 1134, 2268, HAlign::Left},
-                     {"ZF2", "地番前", 2268, 3402, HAlign::Left},
+                     {"ZF2", "地番前", 2268, 3402, HAlign::Left, CellKind::Number},
                      {"Field5", "地目前", 3402, 4535, HAlign::Left},
-                     {"ZF3", "地積前i", 4535, 5386, HAlign::Right},
-                     {"ZF4", "地積前s", 5386, 5811, HAlign::Left},
+                     {"ZF3", "地積前i", 4535, 5386, HAlign::Right, CellKind::Number},
+                     {"ZF4", "地積前s", 5386, 5811, HAlign::Left, CellKind::Number},
                      {"Field11", "所有権前", 7937, 8721, HAlign::Center},
                      {"GF1", "所在後", 8787, 9921, HAlign::Left},
-                     {"GF2", "地番後", 9921, 11055, HAlign::Left},
+                     {"GF2", "地番後", 9921, 11055, HAlign::Left, CellKind::Number},
                      {"Field10", "地目後", 11055, 12189, HAlign::Left},
-                     {"GF3", "地積後i", 12189, 13039, HAlign::Right},
-                     {"GF4", "地積後s", 13039, 13465, HAlign::Left},
+                     {"GF3", "地積後i", 12189, 13039, HAlign::Right, CellKind::Number},
+                     {"GF4", "地積後s", 13039, 13465, HAlign::Left, CellKind::Number},
                      {"Field13", "原因", 13465, 15307, HAlign::Left},
                  },
                  855);
@@ -349,14 +350,14 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
 
     // Totals, consent, date and seal.
     constexpr int T1 = 142, T2 = 850;
-    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
     gf.label(QStringLiteral("LBZhitu"), 3080, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
-    gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).middle();
-    gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).middle();
-    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
+    gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).shrinkToFit().middle();
+    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
     gf.label(QStringLiteral("LbGhitu"), 10733, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
-    gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).middle();
-    gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).middle();
+    gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
+    gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).shrinkToFit().middle();
     tableRules(gf, QStringLiteral("F"), T1, T2);
     gf.label(QStringLiteral("Label21"), Left, 1050, 8000, 283,
              QStringLiteral("以上の内容を確認しました。登記することについて同意します。"))
