@@ -470,7 +470,7 @@ bool startStep(const QString& db, const QString& work, const Step& step, const Q
     StartUp(work);
     step.prepare();
     MainConnection.close();
-    if (!startState.isEmpty() && !QFile::copy(work, startState)) return false;
+    if (!startState.isEmpty() && (QFile::remove(startState), !QFile::copy(work, startState))) return false;
     MainConnection.open(work);
     DbPath = work;
     return true;

@@ -138,6 +138,13 @@ void CreateOtherRightsTable() {
     AddMissingColumns(t, {{"CODE", "INTEGER"}, {"権利", "TEXT"}});
 }
 
+// The before-survey editor marks the working copy it builds and writes back
+// only a copy that still carries its mark.
+void CreateWorkingCopyMarkTable() {
+    if (MainConnection.tableExists(QStringLiteral("筆属性Tmp前情報"))) return;
+    GuardedTransaction([] { MainConnection.execute(QStringLiteral("CREATE TABLE 筆属性Tmp前情報 (セッション TEXT)")); });
+}
+
 void CheckDatabaseUsable() {
     for (const char* table : {"初期設定", "筆属性調査前", "筆属性Tmp前"}) {
         const QString t = QString::fromUtf8(table);
@@ -169,6 +176,7 @@ void StartUp(const QString& path) {
         UpgradeSurveySheetPrintTables();
         UpgradeWitnessParcelList();
         CreateOtherRightsTable();
+        CreateWorkingCopyMarkTable();
         AddMissingIndexes();
     } catch (...) {
         RollbackIfInTrans();

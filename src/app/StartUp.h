@@ -26,6 +26,8 @@ void UpgradeOwnerLedgerPrintTable();
 void UpgradeSurveySheetPrintTables();
 void UpgradeWitnessParcelList();
 void CreateOtherRightsTable();
+// The table that says whose working copy 筆属性Tmp前 is, when missing.
+void CreateWorkingCopyMarkTable();
 // Creates, in one transaction, each index of the prints' and editors'
 // per-row look-ups that no index of its table already serves (one whose
 // leading columns are the same); a file that has them all is left alone.

@@ -64,7 +64,7 @@ int parcelGrid(Kit& k, int y, bool dataOutput, HAlign beforeAreaAlign) {
     };
     const auto areaCell = [&](int x, int right, const QString& areaField, HAlign align) {
         k.text(QStringLiteral("地積"), x + 40, y, 400, 250).size(8.5);
-        k.field(areaField, areaField, x + 450, y, right - x - 850, 500).align(align);
+        k.field(areaField, areaField, x + 450, y, right - x - 850, 500).align(align).shrinkToFit();
         k.text(QStringLiteral("㎡"), right - 380, y, 340, 500);
     };
     categoryCell(XL, QStringLiteral("地目前"), 8.5);
@@ -85,11 +85,12 @@ int parcelGrid(Kit& k, int y, bool dataOutput, HAlign beforeAreaAlign) {
     const int ny = y + 500;
     k.field(QStringLiteral("名前前"), QStringLiteral("名前前"), XL + 60, ny, 2300, 500);
     if (dataOutput) {
-        k.field(QStringLiteral("Field15"), QString(), XL + 2380, ny, 1050, 500);
-        d.label(QStringLiteral("LbKyoC"), XL + 3450, ny, XM - XL - 3500, 500).middle();
+        k.field(QStringLiteral("Field15"), QString(), XL + 2380, ny, 1050, 500).shrinkToFit();
+        d.label(QStringLiteral("LbKyoC"), XL + 3450, ny, XM - XL - 3500, 500).middle().shrinkToFit();
     } else {
-        k.field(QStringLiteral("共有割合"), QStringLiteral("共有割合"), XL + 2380, ny, 1050, 500);
-        k.field(QStringLiteral("共有者数前"), QStringLiteral("共有者数前"), XL + 3450, ny, XM - XL - 3500, 500);
+        k.field(QStringLiteral("共有割合"), QStringLiteral("共有割合"), XL + 2380, ny, 1050, 500).shrinkToFit();
+        k.field(QStringLiteral("共有者数前"), QStringLiteral("共有者数前"), XL + 3450, ny, XM - XL - 3500, 500)
+            .shrinkToFit();
     }
     k.field(QStringLiteral("名前後"), QStringLiteral("名前後"), XM + 60, ny, X1 - XM - 120, 500);
     y += 1000;

@@ -22,18 +22,32 @@ const QString SignTitle = QStringLiteral("一筆地調査標札印刷");
 
 }  // namespace
 
-AreaNotANumber::AreaNotANumber(const QString& koaza, const QString& lot, const QString& area)
-    : db::DbError(13, QStringLiteral("地積が数値ではない筆があるため、印刷を中止しました。\n"
-                                     "小字：%1　地番：%2　地積：「%3」\n"
-                                     "調査前筆属性入力で地積を直してから印刷してください。")
-                          .arg(koaza, lot, area)) {}
+namespace {
 
-void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+// The message names this many parcels; the rest are counted.
+constexpr int NamedBadAreas = 20;
+
+QString badAreaText(const QVector<AreaNotANumber::Parcel>& parcels) {
+    QStringList lines{QStringLiteral("地積が数値ではない筆があるため、印刷を中止しました。")};
+    for (int i = 0; i < parcels.size() && i < NamedBadAreas; ++i)
+        lines << QStringLiteral("小字：%1　地番：%2　地積：「%3」").arg(parcels[i].koaza, parcels[i].lot, parcels[i].area);
+    if (parcels.size() > NamedBadAreas) lines << QStringLiteral("ほか %1 筆").arg(parcels.size() - NamedBadAreas);
+    lines << QStringLiteral("調査前筆属性入力で地積を直してから印刷してください。");
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+AreaNotANumber::AreaNotANumber(const QVector<Parcel>& parcels) : db::DbError(13, badAreaText(parcels)) {}
+
+int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chosen) {
+    int count = 0;
     // One transaction for the whole print: a parcel that stops it leaves the
     // signs of the print before as they were, never a part of this one.
     GuardedTransaction([&] {
         MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札"));
         db::Recordset signs(MainConnection, QStringLiteral("印刷用一筆地調査標札"));
+        QVector<AreaNotANumber::Parcel> badAreas;
         bool left = true;
         for (const KoazaChoice& k : chosen) {
             QStringList cols;
@@ -45,7 +59,10 @@ void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chos
             for (const db::Row& r : rows) {
                 const QString place = textOf(at(r, "大字名")) + QStringLiteral(" 字 ") + textOf(at(r, "小字名"));
                 const std::optional<db::AreaParts> a = db::AreaIntDecSplit(at(r, "地積"));
-                if (!a) throw AreaNotANumber(place, textOf(at(r, "地番")), textOf(at(r, "地積")));
+                // Every parcel to correct is named, so the signs stop filling
+                // at the first but the reading goes on.
+                if (!a) badAreas.append({place, textOf(at(r, "地番")), textOf(at(r, "地積"))});
+                if (!badAreas.isEmpty()) continue;
                 const QString side = left ? QStringLiteral("1") : QStringLiteral("2");
                 if (left) signs.addNew();
                 else signs.moveLast();  // the right sign of the page appended last
@@ -58,20 +75,31 @@ void FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chos
                 signs.setValue(QStringLiteral("名前") + side, trimBlanks(at(r, "所有者名")));
                 signs.update();
                 left = !left;
+                ++count;
             }
         }
+        if (!badAreas.isEmpty()) throw AreaNotANumber(badAreas);
         signs.close();
     });
+    return count;
 }
 
 void PrintSurveySigns(const AreaCodes& area, const QVector<KoazaChoice>& chosen, QWidget* owner) {
+    int signs = 0;
     try {
-        FillSurveySignTable(area, chosen);
+        signs = FillSurveySignTable(area, chosen);
     } catch (const AreaNotANumber& e) {
-        // The user can mend this one: say which parcel, not an error number.
+        // The user can mend this one: say which parcels, not an error number.
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(e.description, ui::Exclamation, SignTitle);
+        return;
+    }
+    if (signs == 0) {
+        // Only placeholder parcels, or none at all: no blank page to print.
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("印刷するデータがありません\n入力されたデータの状態を確認してください"), ui::Exclamation,
+                   SignTitle);
         return;
     }
     ShowReportPreview(CE一筆地調査標札AR::instance(), QStringLiteral("印刷用一筆地調査標札"), owner);

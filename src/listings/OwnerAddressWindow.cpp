@@ -166,13 +166,14 @@ CF土地所有者現住所録::CF土地所有者現住所録() : report::Layout(
         const char* column;
         int x1, x2;
         double size;
+        bool number;   // a number or a code: one line, set smaller when too wide
     };
     const Column columns[] = {
-        {"頁", "Field1", "番号", 1417, 1984, 0},           {"所有者氏名", "Field2", "名前", 1984, 3969, 10},
-        {"〒", "Field3", "郵便番号", 3969, 5102, 10},      {"所有者住所", "Field4", "住所", 5102, 9071, 9},
-        {"性別", "Field5", "性別", 9071, 9638, 10},        {"生年月日", "Field6", "生年月日", 9638, 11339, 9},
-        {"電話番号", "Field7", "TEL", 11339, 12756, 10},   {"摘要", "Field8", "摘要", 12756, 14457, 9},
-        {"備考", "Field9", "備考", 14457, 15591, 9},
+        {"頁", "Field1", "番号", 1417, 1984, 0, true},           {"所有者氏名", "Field2", "名前", 1984, 3969, 10, false},
+        {"〒", "Field3", "郵便番号", 3969, 5102, 10, true},      {"所有者住所", "Field4", "住所", 5102, 9071, 9, false},
+        {"性別", "Field5", "性別", 9071, 9638, 10, false},       {"生年月日", "Field6", "生年月日", 9638, 11339, 9, false},
+        {"電話番号", "Field7", "TEL", 11339, 12756, 10, true},   {"摘要", "Field8", "摘要", 12756, 14457, 9, false},
+        {"備考", "Field9", "備考", 14457, 15591, 9, false},
     };
     constexpr int H1 = 2948, H2 = 3555;
     int k = 6;
@@ -180,6 +181,7 @@ CF土地所有者現住所録::CF土地所有者現住所録() : report::Layout(
         text(ph, QStringLiteral("Label%1").arg(k++), c.x1, H1, c.x2, H2, QString::fromUtf8(c.head));
         report::Control& f =
             d.field(QString::fromUtf8(c.field), c.x1 + 60, 0, c.x2 - c.x1 - 120, 570, QString::fromUtf8(c.column))
+                .shrinkToFit(c.number)
                 .middle();
         // The line number keeps the layout's own font.
         if (c.size > 0) f.font(mincho, c.size);

@@ -6,178 +6,138 @@
 #include "services/Module1.h"
 #include "services/ReportLaunch.h"
 
-#include <QHash>
 
 namespace listings {
 
 namespace {
 
 const QString Title = QStringLiteral("名寄簿印刷");
-const QString Table = QStringLiteral("印刷用所有者別調書");
 
-// One row per selected parcel, placeholders included, owner by owner within
-// each 小字. 所在後 carries the parcel's CODE until the after-survey pass.
-QString fillSql() {
+// The owner a row prints under: the parcel's own, or for a placeholder
+// parcel the owner of its after-survey parcel (the first with an owner row,
+// where there are several), else its own.
+const QString RowOwnerSql = QStringLiteral(
+    "CASE WHEN p.地番 = '*' THEN IFNULL((SELECT x.所有者 FROM 筆属性調査後 AS x"
+    " INNER JOIN 所有者マスタ AS m ON x.所有者 = m.CODE WHERE x.CODE = p.CODE ORDER BY x.CODE2 LIMIT 1), p.所有者)"
+    " ELSE p.所有者 END");
+
+// The after-survey parcel a row shows: the first (in CODE2 order) of those
+// deriving from the parcel that have their 大字, 小字 and 地目 rows.
+const QString AfterParcelSql = QStringLiteral(
+    "(SELECT min(x.CODE2) FROM 筆属性調査後 AS x"
+    " INNER JOIN 大字マスタ ON x.都道府県 = 大字マスタ.TCD AND x.市・郡 = 大字マスタ.SCD"
+    " AND x.町・村 = 大字マスタ.CCD AND x.大字 = 大字マスタ.CODE"
+    " INNER JOIN 小字マスタ ON x.都道府県 = 小字マスタ.TCD AND x.市・郡 = 小字マスタ.SCD"
+    " AND x.町・村 = 小字マスタ.CCD AND x.大字 = 小字マスタ.OCD AND x.小字 = 小字マスタ.CODE"
+    " INNER JOIN 地目マスタ ON x.地目 = 地目マスタ.CODE WHERE x.CODE = p.CODE)");
+
+// The co-owner text of the parcel: 名前(分子/分母) per co-owner in the order
+// they were entered, one U+3000 apart; Null without co-owners.
+const QString CoOwnerTextSql = QStringLiteral(
+    "(SELECT trim(group_concat('\u3000' || IFNULL(c.共有者名, '') || '(' || IFNULL(c.持分分子, '') || '/'"
+    " || IFNULL(c.持分分母, '') || ')', ''), ' \u3000') FROM 共有者調査前 AS c WHERE c.CODE = p.CODE)");
+
+QString addressJoin(const QString& parcel, const QString& oaza, const QString& koaza) {
     return QStringLiteral(
-               "INSERT INTO 印刷用所有者別調書 (CODE, 住所, 名前, 所在前, 地番前, 地目前, 地積前i, 地積前s, 所在後,"
-               " 所有権前, Grp用)"
-               " SELECT 所有者マスタ.CODE, 所有者マスタ.住所, 所有者マスタ.名前,"
-               " IFNULL(大字マスタ.大字名, '') || ' 字 ' || IFNULL(小字マスタ.小字名, ''), p.地番, 地目マスタ.地目名, ") +
-           AreaIntSql(QStringLiteral("p.地積")) + QStringLiteral(", ") + AreaDecSql(QStringLiteral("p.地積")) +
-           QStringLiteral(
-               ", CAST(p.CODE AS TEXT), p.予備２, 所有者マスタ.名前"
+               " LEFT JOIN 大字マスタ AS %2 ON %1.都道府県 = %2.TCD AND %1.市・郡 = %2.SCD"
+               " AND %1.町・村 = %2.CCD AND %1.大字 = %2.CODE"
+               " LEFT JOIN 小字マスタ AS %3 ON %1.都道府県 = %3.TCD AND %1.市・郡 = %3.SCD"
+               " AND %1.町・村 = %3.CCD AND %1.大字 = %3.OCD AND %1.小字 = %3.CODE")
+        .arg(parcel, oaza, koaza);
+}
+
+// Every row of the work table at once: one row per selected parcel,
+// placeholders included, owner by owner within each 小字, beside its
+// after-survey parcel. Areas are split as the register splits them (a text
+// without a point leaves the decimals empty); a placeholder parcel has no
+// 地目 and no area of its own.
+QString fillSql() {
+    const QString beforeInt = QStringLiteral("AreaInt(p.地積)"), beforeDec = QStringLiteral("trim(AreaDec(p.地積))");
+    const QString afterInt = QStringLiteral("AreaInt(a.地積)"), afterDec = QStringLiteral("NULLIF(trim(AreaDec(a.地積)), '')");
+    return QStringLiteral(
+               "INSERT INTO 印刷用所有者別調書 (CODE, 住所, 名前, 所在前, 地番前, 地目前, 地積前i, 地積前s,"
+               " 所在後, 地番後, 地目後, 地積後i, 地積後s, 原因, 所有権前, 共有者前, Grp用)"
+               " SELECT o.CODE, o.住所, o.名前, IFNULL(bo.大字名, '') || ' 字 ' || IFNULL(bk.小字名, ''), p.地番,"
+               " CASE WHEN p.地番 = '*' THEN '' ELSE bc.地目名 END,"
+               " CASE WHEN p.地番 = '*' THEN '' ELSE %1 END, CASE WHEN p.地番 = '*' THEN '' ELSE %2 END,"
+               " CASE WHEN a.CODE2 IS NULL THEN NULL ELSE IFNULL(ao.大字名, '') || ' 字 ' || IFNULL(ak.小字名, '') END,"
+               " a.地番, ac.地目名, %3, %4, a.原因,"
+               " CASE WHEN p.予備２ IN ('1', '１') THEN '抵' ELSE p.予備２ END, %5, o.名前"
                " FROM 筆属性調査前 AS p"
-               " LEFT JOIN 所有者マスタ ON p.所有者 = 所有者マスタ.CODE"
-               " LEFT JOIN 大字マスタ ON p.都道府県 = 大字マスタ.TCD AND p.市・郡 = 大字マスタ.SCD"
-               " AND p.町・村 = 大字マスタ.CCD AND p.大字 = 大字マスタ.CODE"
-               " LEFT JOIN 小字マスタ ON p.都道府県 = 小字マスタ.TCD AND p.市・郡 = 小字マスタ.SCD"
-               " AND p.町・村 = 小字マスタ.CCD AND p.大字 = 小字マスタ.OCD AND p.小字 = 小字マスタ.CODE"
-               " LEFT JOIN 地目マスタ ON p.地目 = 地目マスタ.CODE"
-               " WHERE ") +
+               " LEFT JOIN 所有者マスタ AS o ON o.CODE = %6 %7"
+               " LEFT JOIN 地目マスタ AS bc ON p.地目 = bc.CODE"
+               " LEFT JOIN 筆属性調査後 AS a ON a.CODE2 = %8 %9"
+               " LEFT JOIN 地目マスタ AS ac ON a.地目 = ac.CODE WHERE ")
+               .arg(beforeInt, beforeDec, afterInt, afterDec, CoOwnerTextSql, RowOwnerSql,
+                    addressJoin(QStringLiteral("p"), QStringLiteral("bo"), QStringLiteral("bk")), AfterParcelSql,
+                    addressJoin(QStringLiteral("a"), QStringLiteral("ao"), QStringLiteral("ak"))) +
            IsSelectedParcel(QStringLiteral("p")) +
-           QStringLiteral(" ORDER BY p.都道府県, p.市・郡, p.町・村, p.大字, p.小字, 所有者マスタ.CODE, p.地番, p.CODE");
+           // Owner by owner as the parcels were registered: a placeholder
+           // parcel takes the place of its own owner.
+           QStringLiteral(
+               " ORDER BY p.都道府県, p.市・郡, p.町・村, p.大字, p.小字,"
+               " CASE WHEN p.地番 = '*' THEN (SELECT m.CODE FROM 所有者マスタ AS m WHERE m.CODE = p.所有者 LIMIT 1)"
+               " ELSE o.CODE END, p.地番, p.CODE");
 }
 
-// A placeholder parcel is printed under the owner of its after-survey parcel
-// (the first one, where there are several).
-QString placeholderOwnerSql() {
-    auto after = [](const QString& column) {
-        return QStringLiteral(
-                   "(SELECT m.%1 FROM 筆属性調査後 AS a INNER JOIN 所有者マスタ AS m ON a.所有者 = m.CODE"
-                   " WHERE a.CODE = CAST(印刷用所有者別調書.所在後 AS INTEGER) ORDER BY a.CODE2 LIMIT 1)")
-            .arg(column);
-    };
-    return QStringLiteral("UPDATE 印刷用所有者別調書 SET CODE = %1, 住所 = %2, 名前 = %3, Grp用 = %3"
-                          " WHERE 地番前 = '*' AND %1 IS NOT NULL")
-        .arg(after(QStringLiteral("CODE")), after(QStringLiteral("住所")), after(QStringLiteral("名前")));
-}
+// Co-owners join the owner group key.
+const QString CoOwnerGroupSql = QStringLiteral(
+    "UPDATE 印刷用所有者別調書 SET Grp用 = IFNULL(Grp用, '') || ' ' || 共有者前 WHERE 共有者前 IS NOT NULL");
 
-const QString AfterParcelsSql = QStringLiteral(
-    "SELECT a.CODE, 大字マスタ.大字名, 小字マスタ.小字名, a.地番, 地目マスタ.地目名, a.地積, a.原因"
-    " FROM 筆属性調査後 AS a"
-    " INNER JOIN 大字マスタ ON a.都道府県 = 大字マスタ.TCD AND a.市・郡 = 大字マスタ.SCD"
-    " AND a.町・村 = 大字マスタ.CCD AND a.大字 = 大字マスタ.CODE"
-    " INNER JOIN 小字マスタ ON a.都道府県 = 小字マスタ.TCD AND a.市・郡 = 小字マスタ.SCD"
-    " AND a.町・村 = 小字マスタ.CCD AND a.大字 = 小字マスタ.OCD AND a.小字 = 小字マスタ.CODE"
-    " INNER JOIN 地目マスタ ON a.地目 = 地目マスタ.CODE"
-    " ORDER BY a.CODE2");
-
-bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
-
-QString trimSpaces(const QString& s) {
-    int b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
-    return s.mid(b, e - b);
-}
-
-// The co-owner text of every before-survey parcel that has co-owners:
-// 名前(分子/分母) per co-owner, one U+3000 apart.
-QHash<qint64, QString> coOwnerTexts() {
-    QHash<qint64, QString> texts;
+// Cells that repeat the line before are blanked, only in the rows that
+// change. Before side: a line that repeats the location and 地番 of the
+// line before prints no before cells; every placeholder parcel is a parcel
+// of its own and keeps its cells, however many follow one another. After side: the after cells that
+// repeat the after parcel printed last, and those of a parcel merged into
+// another.
+void blankRepeatedCells() {
     const QVector<db::Row> rows = MainConnection.query(QStringLiteral(
-        "SELECT CODE, 共有者名, 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE IS NOT NULL ORDER BY rowid"));
-    for (const db::Row& r : rows)
-        texts[r[0].toLongLong()] += QChar(0x3000) + textOf(r[1]) + QLatin1Char('(') + textOf(r[2]) + QLatin1Char('/') +
-                                    textOf(r[3]) + QLatin1Char(')');
-    for (QString& t : texts) t = trimSpaces(t);
-    return texts;
-}
-
-// Val-like: the leading digits of a text as a number, 0 when there are none.
-qint64 leadingNumber(const QString& t) {
-    qint64 n = 0;
-    for (int i = 0; i < t.size() && t[i].isDigit() && i < 15; ++i) n = n * 10 + t[i].digitValue();
-    return n;
+        "SELECT rowid, 所在前, 地番前, 原因, 所在後, 地番後 FROM 印刷用所有者別調書 ORDER BY rowid"));
+    QString locBefore, lotBefore;
+    LastAfterParcel last;
+    for (const db::Row& r : rows) {
+        if (SameText(r[1], locBefore) && SameText(r[2], lotBefore) && !SameText(r[2], QStringLiteral("*"))) {
+            MainConnection.execute(QStringLiteral("UPDATE 印刷用所有者別調書 SET 所在前 = '', 地番前 = '', 地目前 = '',"
+                                                  " 地積前i = '', 地積前s = '' WHERE rowid = ?"),
+                                   {r[0]});
+        } else {
+            locBefore = textOf(r[1]);
+            lotBefore = textOf(r[2]);
+        }
+        const RepeatedAfter blank = RepeatedAfterCells(last, r[3], textOf(r[4]), textOf(r[5]));
+        if (!blank.cells) continue;
+        MainConnection.execute(
+            QStringLiteral("UPDATE 印刷用所有者別調書 SET 所在後 = '', 地番後 = '', 地目後 = '', 地積後i = '', 地積後s = '',"
+                           " 原因 = CASE WHEN ? THEN '' ELSE 原因 END WHERE rowid = ?"),
+            {blank.cause ? 1 : 0, r[0]});
+    }
 }
 
 }  // namespace
 
+// Ties (two placeholder parcels of one owner and 小字) print in the order
+// the fill wrote them.
 const QString OwnerLedgerSource =
-    QStringLiteral("SELECT * FROM 印刷用所有者別調書 ORDER BY 所在前, Grp用, 地番前");
-
-void FillOwnerLedgerTable() {
-    GuardedTransaction([] {
-        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用所有者別調書"));
-        MainConnection.execute(fillSql());
-        MainConnection.execute(placeholderOwnerSql());
-    });
-}
-
-void CompleteOwnerLedgerRows() {
-    const QHash<qint64, QString> coOwners = coOwnerTexts();
-    QHash<qint64, db::Row> afterOf;
-    for (const db::Row& r : MainConnection.query(AfterParcelsSql))
-        if (!afterOf.contains(r[0].toLongLong())) afterOf.insert(r[0].toLongLong(), r);
-
-    db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
-    // Every row is written back in one transaction, not a commit per row.
-    GuardedTransaction([&] {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 parcel = leadingNumber(textOf(rs.value(QStringLiteral("所在後"))));
-            const QString co = coOwners.value(parcel);
-            if (!co.isEmpty()) {
-                rs.setValue(QStringLiteral("共有者前"), co);
-                rs.setValue(QStringLiteral("Grp用"), textOf(rs.value(QStringLiteral("Grp用"))) + QLatin1Char(' ') + co);
-            }
-            const QVariant mark = rs.value(QStringLiteral("所有権前"));
-            if (SameText(mark, QStringLiteral("1")) || SameText(mark, QStringLiteral("１")))
-                rs.setValue(QStringLiteral("所有権前"), QStringLiteral("抵"));
-
-            const auto found = afterOf.constFind(parcel);
-            if (found == afterOf.constEnd()) {
-                rs.setValue(QStringLiteral("所在後"), QVariant());
-            } else {
-                const db::Row& a = *found;
-                const QString area = textOf(a[5]);
-                const int dot = area.indexOf(QLatin1Char('.'));
-                rs.setValue(QStringLiteral("所在後"), textOf(a[1]) + QStringLiteral(" 字 ") + textOf(a[2]));
-                rs.setValue(QStringLiteral("地番後"), a[3]);
-                rs.setValue(QStringLiteral("地目後"), a[4]);
-                rs.setValue(QStringLiteral("地積後i"), dot < 0 ? a[5] : QVariant(area.left(dot)));
-                if (dot >= 0) rs.setValue(QStringLiteral("地積後s"), area.mid(dot + 1));
-                rs.setValue(QStringLiteral("原因"), a[6]);
-            }
-            rs.update();
-        }
-        MainConnection.execute(QStringLiteral(
-            "UPDATE 印刷用所有者別調書 SET 地目前 = '', 地積前i = '', 地積前s = '' WHERE 地番前 = '*'"));
-    });
-    rs.close();
-}
-
-void BlankRepeatedOwnerLedgerCells() {
-    db::Recordset rs(MainConnection, Table, db::LockType::Optimistic);
-    GuardedTransaction([&] {
-        QString locBefore, lotBefore;
-        LastAfterParcel after;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QVariant loc = rs.value(QStringLiteral("所在前")), lot = rs.value(QStringLiteral("地番前"));
-            if (SameText(loc, locBefore) && SameText(lot, lotBefore)) {
-                SetEmpty(rs, {"所在前", "地番前", "地目前", "地積前i", "地積前s"});
-                rs.update();
-            } else {
-                locBefore = textOf(loc);
-                lotBefore = textOf(lot);
-            }
-            BlankRepeatedAfterCells(rs, after, QStringLiteral("所在後"),
-                                    {"所在後", "地番後", "地目後", "地積後i", "地積後s"});
-        }
-    });
-    rs.close();
-}
+    QStringLiteral("SELECT * FROM 印刷用所有者別調書 ORDER BY 所在前, Grp用, 地番前, rowid");
 
 void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    FillPrintSelectionList(area, picks, Placeholders::Include, QStringLiteral("大字, 小字, 所有者, 地番"));
-    FillOwnerLedgerTable();
-    if (!MainConnection.scalar(QStringLiteral("SELECT count(*) FROM 印刷用所有者別調書")).toLongLong()) {
+    // The chosen parcels and the whole work table in one transaction: a
+    // failure leaves the tables of the print before.
+    bool any = false;
+    GuardedTransaction([&] {
+        WritePrintSelectionList(area, picks, Placeholders::Include, QStringLiteral("大字, 小字, 所有者, 地番"));
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用所有者別調書"));
+        any = MainConnection.execute(fillSql()) > 0;
+        if (!any) return;
+        MainConnection.execute(CoOwnerGroupSql);
+        blankRepeatedCells();
+    });
+    if (!any) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("所有者の情報が登録されていません"), ui::Exclamation, Title);
         return;
     }
-    CompleteOwnerLedgerRows();
-    BlankRepeatedOwnerLedgerCells();
     ui::setMousePointer(ui::Pointer::Default);
     // The consent's blank date opens with the era of the day of the print.
     ShowReportPreview(CF土地所有者別調書::instance(), OwnerLedgerSource, owner,
@@ -186,6 +146,16 @@ void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
 
 // ---------------------------------------------------------------- area totals
 
+namespace {
+// The leading digits of a text as a number, 0 when there are none.
+qint64 leadingNumber(const QString& t) {
+    qint64 n = 0;
+    for (int i = 0; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') && i < 15; ++i)
+        n = n * 10 + t[i].digitValue();
+    return n;
+}
+}  // namespace
+
 void AreaTotal::add(const QString& intText, const QString& decText) {
     whole += leadingNumber(intText);
     if (decText.isEmpty()) return;
@@ -193,7 +163,9 @@ void AreaTotal::add(const QString& intText, const QString& decText) {
     // "5" is five tenths, "05" five hundredths; digits beyond the ninth are dropped.
     qint64 n = 0;
     int digits = 0;
-    for (; digits < 9 && digits < decText.size() && decText[digits].isDigit(); ++digits)
+    for (; digits < 9 && digits < decText.size() && decText[digits] >= QLatin1Char('0') &&
+           decText[digits] <= QLatin1Char('9');
+         ++digits)
         n = n * 10 + decText[digits].digitValue();
     for (int i = digits; i < 9; ++i) n *= 10;
     nanos += n;
@@ -218,6 +190,7 @@ QString AreaTotal::decimalText() const {
 // ---------------------------------------------------------------- the layout
 
 using listings::AreaTotal;
+using listings::CellKind;
 using report::HAlign;
 using report::Section;
 
@@ -331,16 +304,16 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
     listings::addLineCells(d,
                  {
                      {"ZF1", "所在前", 1134, 2268, HAlign::Left},
-                     {"ZF2", "地番前", 2268, 3402, HAlign::Left},
+                     {"ZF2", "地番前", 2268, 3402, HAlign::Left, CellKind::Number},
                      {"Field5", "地目前", 3402, 4535, HAlign::Left},
-                     {"ZF3", "地積前i", 4535, 5386, HAlign::Right},
-                     {"ZF4", "地積前s", 5386, 5811, HAlign::Left},
+                     {"ZF3", "地積前i", 4535, 5386, HAlign::Right, CellKind::Number},
+                     {"ZF4", "地積前s", 5386, 5811, HAlign::Left, CellKind::Number},
                      {"Field11", "所有権前", 7937, 8721, HAlign::Center},
                      {"GF1", "所在後", 8787, 9921, HAlign::Left},
-                     {"GF2", "地番後", 9921, 11055, HAlign::Left},
+                     {"GF2", "地番後", 9921, 11055, HAlign::Left, CellKind::Number},
                      {"Field10", "地目後", 11055, 12189, HAlign::Left},
-                     {"GF3", "地積後i", 12189, 13039, HAlign::Right},
-                     {"GF4", "地積後s", 13039, 13465, HAlign::Left},
+                     {"GF3", "地積後i", 12189, 13039, HAlign::Right, CellKind::Number},
+                     {"GF4", "地積後s", 13039, 13465, HAlign::Left, CellKind::Number},
                      {"Field13", "原因", 13465, 15307, HAlign::Left},
                  },
                  855);
@@ -349,14 +322,14 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
 
     // Totals, consent, date and seal.
     constexpr int T1 = 142, T2 = 850;
-    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("ZFcnt"), 2313, T1, 737, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
     gf.label(QStringLiteral("LBZhitu"), 3080, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
-    gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).middle();
-    gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).middle();
-    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).middle();
+    gf.field(QStringLiteral("ZFCi"), 4580, T1, 761, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
+    gf.field(QStringLiteral("ZFCs"), 5431, T1, 335, T2 - T1).shrinkToFit().middle();
+    gf.field(QStringLiteral("GFcnt"), 9966, T1, 737, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
     gf.label(QStringLiteral("LbGhitu"), 10733, T1, 300, T2 - T1, QStringLiteral("筆")).middle();
-    gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).middle();
-    gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).middle();
+    gf.field(QStringLiteral("GFCi"), 12234, T1, 760, T2 - T1).align(HAlign::Right).shrinkToFit().middle();
+    gf.field(QStringLiteral("GFCs"), 13084, T1, 336, T2 - T1).shrinkToFit().middle();
     tableRules(gf, QStringLiteral("F"), T1, T2);
     gf.label(QStringLiteral("Label21"), Left, 1050, 8000, 283,
              QStringLiteral("以上の内容を確認しました。登記することについて同意します。"))
@@ -370,6 +343,16 @@ CF土地所有者別調書::CF土地所有者別調書() : report::Layout(QStrin
             .middle();
 
     makerImprint(pf, QStringLiteral("Label30"), 13890, 340, 1417, 284).size(9).align(HAlign::Right);
+
+    // The controls the events read and write, looked up once.
+    beforeCells_ = {&control(QStringLiteral("ZF1")), &control(QStringLiteral("ZF2")), &control(QStringLiteral("ZF3")),
+                    &control(QStringLiteral("ZF4"))};
+    afterCells_ = {&control(QStringLiteral("GF1")), &control(QStringLiteral("GF2")), &control(QStringLiteral("GF3")),
+                   &control(QStringLiteral("GF4"))};
+    beforeTotals_ = {&control(QStringLiteral("LBZhitu")), &control(QStringLiteral("ZFcnt")),
+                     &control(QStringLiteral("ZFCi")), &control(QStringLiteral("ZFCs"))};
+    afterTotals_ = {&control(QStringLiteral("LbGhitu")), &control(QStringLiteral("GFcnt")),
+                    &control(QStringLiteral("GFCi")), &control(QStringLiteral("GFCs"))};
 
     g.header->format = [this] { GroupHeader1_Format(); };
     d.format = [this] { Detail_Format(); };
@@ -389,31 +372,33 @@ void CF土地所有者別調書::GroupHeader1_Format() {
 
 void CF土地所有者別調書::Detail_Format() {
     // A parcel counts once however many lines it takes: only where location
-    // or 地番 change from the parcel counted last.
-    auto count = [this](Side& side, const char* loc, const char* lot, const char* i, const char* s) {
-        const QString l = control(QString::fromUtf8(loc)).text, n = control(QString::fromUtf8(lot)).text;
-        if (n == side.lastLot && l == side.lastLocation) return;
+    // or 地番 change from the parcel counted last. A placeholder parcel is
+    // always one of its own.
+    auto count = [](Side& side, const SideCells& c) {
+        const QString &l = c.location->text, &n = c.lot->text;
+        if (n == side.lastLot && l == side.lastLocation && n != QLatin1String("*")) return;
         ++side.count;
-        side.area.add(control(QString::fromUtf8(i)).text, control(QString::fromUtf8(s)).text);
+        side.area.add(c.whole->text, c.decimals->text);
         side.lastLocation = l;
         side.lastLot = n;
     };
-    count(before_, "ZF1", "ZF2", "ZF3", "ZF4");
-    if (control(QStringLiteral("GF1")).text.isEmpty()) return;
+    count(before_, beforeCells_);
+    if (afterCells_.location->text.isEmpty()) return;
     groupHasAfter_ = true;
-    count(after_, "GF1", "GF2", "GF3", "GF4");
+    count(after_, afterCells_);
 }
 
 void CF土地所有者別調書::GroupFooter1_Format() {
-    control(QStringLiteral("ZFcnt")).text = QString::number(before_.count);
+    const Totals& b = beforeTotals_;
+    b.count->text = QString::number(before_.count);
     const QString whole = before_.area.wholeText();
-    control(QStringLiteral("ZFCi")).text = whole == QStringLiteral("0") ? QString() : whole;
-    control(QStringLiteral("ZFCs")).text = before_.area.decimalText();
+    b.whole->text = whole == QStringLiteral("0") ? QString() : whole;
+    b.decimals->text = before_.area.decimalText();
 
-    const char* afterControls[] = {"LbGhitu", "GFcnt", "GFCi", "GFCs"};
-    for (const char* c : afterControls) control(QString::fromUtf8(c)).visible = groupHasAfter_;
+    const Totals& a = afterTotals_;
+    for (report::Control* c : {a.label, a.count, a.whole, a.decimals}) c->visible = groupHasAfter_;
     if (!groupHasAfter_) return;
-    control(QStringLiteral("GFcnt")).text = QString::number(after_.count);
-    control(QStringLiteral("GFCi")).text = after_.area.wholeText();
-    control(QStringLiteral("GFCs")).text = after_.area.decimalText();
+    a.count->text = QString::number(after_.count);
+    a.whole->text = after_.area.wholeText();
+    a.decimals->text = after_.area.decimalText();
 }

@@ -11,14 +11,10 @@ class QWidget;
 
 namespace listings {
 
-// The whole print: 印刷選択List, the work table and its completion, then the
-// preview owned by `owner`. Database failures reach the caller.
+// The whole print: 印刷選択List and the work table in one transaction, then
+// the preview owned by `owner`. Database failures reach the caller with the
+// transaction still open (the caller's error step rolls it back).
 void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner);
-
-// The completion steps of the work table, in the order the print runs them.
-void FillOwnerLedgerTable();
-void CompleteOwnerLedgerRows();
-void BlankRepeatedOwnerLedgerCells();
 
 // The record source of the layout.
 extern const QString OwnerLedgerSource;
@@ -54,4 +50,15 @@ private:
     };
     Side before_, after_;
     bool groupHasAfter_ = false;
+
+    // A parcel's cells of one side: location, 地番, whole and decimals.
+    struct SideCells {
+        report::Control *location = nullptr, *lot = nullptr, *whole = nullptr, *decimals = nullptr;
+    };
+    // A side's totals: the "筆" label, the count, whole and decimals.
+    struct Totals {
+        report::Control *label = nullptr, *count = nullptr, *whole = nullptr, *decimals = nullptr;
+    };
+    SideCells beforeCells_, afterCells_;
+    Totals beforeTotals_, afterTotals_;
 };

@@ -138,6 +138,7 @@ void PrintRegister(const AreaCodes& area, const KoazaPicks& picks, int variant, 
 
 // ---------------------------------------------------------------- the layouts
 
+using listings::CellKind;
 using report::HAlign;
 using report::Section;
 
@@ -221,17 +222,17 @@ CF地籍簿::CF地籍簿(bool byReason) : report::Layout(QStringLiteral("地籍�
     listings::addLineCells(d,
                  {
                      {"Field1", "小字前", 1134, 1984, HAlign::Left},
-                     {"Field2", "地番前", 1984, 2835, HAlign::Left},
+                     {"Field2", "地番前", 1984, 2835, HAlign::Left, CellKind::Number},
                      {"Field3", "地目前", 2835, 3685, HAlign::Left},
-                     {"Field4", "地積前i", 3685, 4535, HAlign::Right},
-                     {"Field5", "地積前s", 4535, 4819, HAlign::Left, true},
+                     {"Field4", "地積前i", 3685, 4535, HAlign::Right, CellKind::Number},
+                     {"Field5", "地積前s", 4535, 4819, HAlign::Left, CellKind::Digits},
                      {"Field8", "小字後", 6945, 7795, HAlign::Left},
-                     {"Field9", "地番後", 7795, 8646, HAlign::Left},
+                     {"Field9", "地番後", 7795, 8646, HAlign::Left, CellKind::Number},
                      {"Field10", "地目後", 8646, 9496, HAlign::Left},
-                     {"Field11", "地積後i", 9496, 10346, HAlign::Right},
-                     {"Field12", "地積後s", 10346, 10630, HAlign::Left, true},
+                     {"Field11", "地積後i", 9496, 10346, HAlign::Right, CellKind::Number},
+                     {"Field12", "地積後s", 10346, 10630, HAlign::Left, CellKind::Digits},
                      {"Field15", "原因", 12756, 14882, HAlign::Left},
-                     {"Field16", "地図番号", 14882, 15732, HAlign::Left},
+                     {"Field16", "地図番号", 14882, 15732, HAlign::Left, CellKind::Number},
                  },
                  855);
     const std::tuple<const char*, const char*, const char*, const char*, int, int> owners[] = {

@@ -1,6 +1,8 @@
 #include "parcels/KanaOwnerPicker.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
+
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
 #include "services/Module1.h"
@@ -22,6 +24,45 @@ QChar fromCodePage(int code) { return QChar(char16_t(kHalfKanaFirstChar + (code 
 // The first character of a reading, as the code page numbers it: ｱ 177,
 // ﾝ 221, ｦ 166. Readings that start elsewhere fall under "その他".
 const QString kFirstCode = QStringLiteral("unicode(substr(所有者マスタ.カナ,1,1))");
+const QString kFirstChar = QStringLiteral("substr(所有者マスタ.カナ,1,1)");
+
+// A reading typed through an input method may begin with hiragana or
+// full-width katakana ("やまね", "ヤマオカ", "ごとう"): each such character,
+// keyed by the half-width letter it is listed under (ｺ for ご, ｳ for ヴ).
+// Small letters and the long-vowel mark have no letter of their own and
+// stay under "その他", as their half-width forms do.
+const QHash<QChar, QString>& fullWidthStarts() {
+    static const QHash<QChar, QString> starts = [] {
+        QHash<QChar, QString> h;
+        auto add = [&h](char16_t u, char16_t katakana) {
+            const QString half = KanaOwnerPicker::toHalfWidthKana(QString(QChar(katakana)));
+            const char16_t base = half.isEmpty() ? 0 : half.at(0).unicode();
+            if (base == 0xFF66 || (base >= 0xFF71 && base <= 0xFF9D)) h[QChar(base)] += QChar(u);
+        };
+        for (char16_t u = 0x3041; u <= 0x3094; ++u) add(u, char16_t(u + 0x60));   // hiragana
+        for (char16_t u = 0x30A1; u <= 0x30F4; ++u) add(u, u);                     // katakana
+        return h;
+    }();
+    return starts;
+}
+
+// "(?,?,…)" with one bound character of `chars` each.
+QString characterList(const QString& chars, QVariantList* params) {
+    QStringList marks;
+    for (QChar c : chars) {
+        marks << QStringLiteral("?");
+        if (params) *params << QString(c);
+    }
+    return QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// "first character IN (…)" for the readings that begin with one of
+// `letters` (half-width), in whatever form they were typed.
+QString startsWithAny(const QString& letters, QVariantList* params) {
+    QString forms;
+    for (QChar letter : letters) forms += QString(letter) + fullWidthStarts().value(letter);
+    return kFirstChar + QStringLiteral(" IN ") + characterList(forms, params);
+}
 
 }  // namespace
 
@@ -86,16 +127,18 @@ void KanaOwnerPicker::CmdKana_Click(int index) {
 QString KanaOwnerPicker::kanaRowFilter(const QString& rowText, const QString& letter, QVariantList* params) {
     QString condition;
     if (rowText == QStringLiteral("その他")) {
-        // A reading stored as the empty text starts with no kana letter either.
-        condition = QStringLiteral("WHERE 所有者マスタ.カナ='' OR ((%1<65393 OR %1>65437) AND %1<>65382) ").arg(kFirstCode);
+        // A reading stored as the empty text starts with no kana letter
+        // either; one that starts with a full-width or hiragana letter is
+        // listed under that letter.
+        QString fullWidth;
+        for (auto it = fullWidthStarts().cbegin(); it != fullWidthStarts().cend(); ++it) fullWidth += it.value();
+        condition = QStringLiteral("WHERE 所有者マスタ.カナ='' OR ((%1<65393 OR %1>65437) AND %1<>65382 AND %2 NOT IN %3) ")
+                        .arg(kFirstCode, kFirstChar, characterList(fullWidth, params));
     } else if (rowText == QStringLiteral("ワ・ヲ・ン")) {
-        condition = QStringLiteral(
-            "WHERE substr(所有者マスタ.カナ,1,1)='ﾜ' OR substr(所有者マスタ.カナ,1,1)='ｦ' OR "
-            "substr(所有者マスタ.カナ,1,1)='ﾝ' ");
+        condition = QStringLiteral("WHERE ") + startsWithAny(QStringLiteral("ﾜｦﾝ"), params) + QLatin1Char(' ');
     } else {
         // The letter comes from a button caption, never from typed text.
-        condition = QStringLiteral("WHERE (カナ Like ?) ");
-        if (params) *params << toHalfWidthKana(letter) + QLatin1Char('%');
+        condition = QStringLiteral("WHERE ") + startsWithAny(toHalfWidthKana(letter).left(1), params) + QLatin1Char(' ');
     }
     return QStringLiteral("SELECT * FROM 所有者マスタ ") + condition + QStringLiteral("ORDER BY CODE");
 }

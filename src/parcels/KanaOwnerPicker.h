@@ -2,8 +2,9 @@
 // The kana-indexed owner finder of the co-owner editor and of the
 // before-survey editor: a row of the syllabary (CbKana), up to five letter
 // buttons (CmdKana) in the borderless frame FraK, and the owner list of the
-// window below it. The owners whose reading (所有者マスタ.カナ, half-width
-// katakana) begins with the chosen letter are listed in code order.
+// window below it. The owners whose reading (所有者マスタ.カナ) begins with
+// the chosen letter are listed in code order, whether the reading was typed
+// in half-width katakana, full-width katakana or hiragana.
 //
 // What a double-click on an owner does belongs to the window.
 

@@ -110,6 +110,13 @@ const QString kBeforeParcelsSql = QStringLiteral(
 
 const QString kAfterParcelsSql = QStringLiteral("SELECT * FROM 筆属性調査後 WHERE CODE=? ORDER BY CODE2");
 const QString kSiblingUpdate = QStringLiteral("UPDATE 筆属性調査後 SET 後筆数=? WHERE CODE=?");
+// An after parcel made by a count change: a copy of its before parcel
+// (kCopiedColumns), 地積 and 後筆数 last.
+const QString kAfterCopyInsert = QStringLiteral(
+    "INSERT INTO 筆属性調査後 (CODE, 都道府県, 市・郡, 町・村, 大字, 小字, 地番, 地目, 所有者, 所有形態, 予備１, 予備２, "
+    "地積, 後筆数) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+// The largest count one step may set, as a signed 16-bit count of parcels.
+constexpr int kMaxAfterCount = 32767;
 
 // The columns an after parcel takes over from its before parcel when it is
 // created.
@@ -130,6 +137,13 @@ bool toWhole(const QString& s, qint64& out) {
 
 // An area the prints can split: no sign, so "-5" is refused too.
 bool isNumber(const QString& s) { return db::isAreaText(s.trimmed()); }
+
+// The number boxes take what a Japanese input method commits: "１２．５" is
+// read, shown and stored as 12.5.
+void toHalfWidthNumberIn(QLineEdit* box) {
+    const QString half = db::toHalfWidthNumber(box->text());
+    if (half != box->text()) box->setText(half);
+}
 
 // A land category code as stored on an after parcel: at least two digits.
 QVariant landCategoryText(const QVariant& code) {
@@ -319,13 +333,57 @@ void MstEdit5::reportError(const QString& description) {
     ui::MsgBox(description, ui::Critical, kCaption);
 }
 
+void MstEdit5::reportError(const db::DbError& e) {
+    // The user has just answered "キャンセル" to the busy question: what was
+    // not done is said in words, not in the engine's English.
+    if (!db::isBusyError(e.number)) return reportError(e.description);
+    RollbackIfInTrans();
+    IsLoading = false;
+    IsPaging = false;
+    ui::setMousePointer(ui::Pointer::Default);
+    ui::MsgBox(QStringLiteral("データベースが他のプログラムで使用中のため、中止しました。"), ui::Exclamation, kCaption);
+}
+
 // Runs a handler's database work; a failure rolls back the open transaction
 // and is reported, and the handler ends.
 void MstEdit5::guarded(const std::function<void()>& body) {
     try {
         body();
     } catch (const db::DbError& e) {
-        reportError(e.description);
+        reportError(e);
+    }
+}
+
+bool MstEdit5::changeAfterCount(int count) {
+    const QVariant before = BeforeParcels.value(QStringLiteral("CODE"));
+    QVariantList copy;
+    for (const char* c : kCopiedColumns) copy.append(BeforeParcels.value(QString::fromUtf8(c)));
+    copy << QStringLiteral("0") << count;
+    try {
+        // The after parcels removed or added and every sibling's count in
+        // one transaction: a kill, a full disk or a busy database leaves the
+        // count and the rows as they were or as asked, never between. Only
+        // statements, so that "再試行" runs the whole step again.
+        return RunUserStep(kCaption, QStringLiteral("調査後の筆数の変更を中止しました。"), [&] {
+            GuardedTransaction([&] {
+                const auto rows =
+                    MainConnection.query(QStringLiteral("SELECT CODE2 FROM 筆属性調査後 WHERE CODE=? ORDER BY CODE2"), {before});
+                // The newest go first, with their co-owners.
+                for (qsizetype i = rows.size() - 1; i >= count; --i) {
+                    MainConnection.execute(QStringLiteral("DELETE * FROM 共有者調査後 WHERE CODE=?"), {rows[i][0]});
+                    MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性調査後 WHERE CODE2=?"), {rows[i][0]});
+                }
+                for (qsizetype i = rows.size(); i < count; ++i) MainConnection.execute(kAfterCopyInsert, copy);
+                MainConnection.execute(kSiblingUpdate, {count, before});
+            });
+        });
+    } catch (const db::DbError& e) {
+        RollbackIfInTrans();
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("調査後の筆数を変更できませんでした。調査後の筆は変更前のままです。\n\n%1")
+                       .arg(db::errorText(e)),
+                   ui::Critical, kCaption);
+        return false;
     }
 }
 
@@ -684,7 +742,11 @@ void MstEdit5::writePane(const QVariant& beforeCode) {
     if (beforeCode.isValid()) AfterParcels.setValue(QStringLiteral("CODE"), beforeCode);
     const QVariantList codes = afterCodes(5);
     for (int i = 0; i < 5; ++i) AfterParcels.setValue(QString::fromUtf8(kAddressColumns[i]), codes[i]);
-    AfterParcels.setValue(QStringLiteral("地番"), TbChiN2->text());
+    // A 地番 typed through the input method is stored half-width, so that it
+    // sorts and matches with the others; the box shows what is stored.
+    const QString lot = db::toHalfWidthLotNumber(TbChiN2->text());
+    if (lot != TbChiN2->text()) TbChiN2->setText(lot);
+    AfterParcels.setValue(QStringLiteral("地番"), lot);
     if (CbChiM->ListIndex() >= 0) AfterParcels.setValue(QStringLiteral("地目"), landCategoryText(CbChiM->selectedData()));
     AfterParcels.setValue(QStringLiteral("地積"), TbChiS2->text().isEmpty() ? QStringLiteral("0") : TbChiS2->text());
     qint64 owner = 0;
@@ -702,6 +764,7 @@ void MstEdit5::CmdUd_Click() {
     }
     // The prints split 地積 into its whole and decimal parts: a text that is
     // no number is not stored.
+    toHalfWidthNumberIn(TbChiS2);
     if (!TbChiS2->text().isEmpty() && !isNumber(TbChiS2->text())) {
         ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, QStringLiteral("調査後地積"));
         TbChiS2->setFocus();
@@ -756,7 +819,7 @@ void MstEdit5::saveNewParcel() {
             MainConnection.execute(kSiblingUpdate, {1, placeholder});
         });
     } catch (const db::DbError& e) {
-        reportError(e.description);
+        reportError(e);
         // Nothing was stored: the after record set goes back to the parcel shown.
         guarded([&] {
             AfterParcels.open(MainConnection, kAfterParcelsSql, db::LockType::Optimistic, {anchor});
@@ -799,77 +862,56 @@ void MstEdit5::TbGcnt_GotFocus() {
     QTimer::singleShot(0, TbGcnt, [this] { TbGcnt->selectAll(); });
 }
 
-void MstEdit5::deleteNewestAfterParcel() {
-    AfterParcels.moveLast();
-    const QVariant code2 = AfterParcels.value(QStringLiteral("CODE2"));
-    GuardedTransaction(
-        [&] { MainConnection.execute(QStringLiteral("DELETE * FROM 共有者調査後 WHERE CODE=?"), {code2}); });
-    AfterParcels.deleteCurrent();
-    AfterParcels.requery();
-}
-
 void MstEdit5::TbGcnt_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
-    ui::setMousePointer(ui::Pointer::Hourglass);
+    if (isNewParcelMode() || !AfterParcels.isOpen() || AfterParcels.recordCount() == 0 || BeforeParcels.eof() ||
+        BeforeParcels.bof()) {
+        TbGcnt->setText(QString::number(AfterCount));
+        return;
+    }
     qint64 n = 0;
     // Only whole numbers from 1 to 32767 are counts of parcels.
-    if (!toWhole(TbGcnt->text(), n) || n < 1 || n > 32767 || isNewParcelMode() || !AfterParcels.isOpen() ||
-        AfterParcels.recordCount() == 0) {
+    if (!toWhole(db::toHalfWidthNumber(TbGcnt->text()), n) || n < 1 || n > kMaxAfterCount) {
         TbGcnt->setText(QString::number(AfterCount));
-        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("調査後の筆数は 1 から %1 までの整数で入力して下さい。").arg(kMaxAfterCount),
+                   ui::Exclamation, kCaption);
         return;
     }
     if (n == AfterCount) {
-        ui::setMousePointer(ui::Pointer::Default);
+        TbGcnt->setText(QString::number(AfterCount));
         return;
     }
     const int count = static_cast<int>(n);
+    ui::setMousePointer(ui::Pointer::Hourglass);
+    // The window's count, position and arrows change only once the rows
+    // have: a step that failed or was called off leaves it showing what is
+    // stored, standing on the parcel it showed.
+    if (!changeAfterCount(count)) {
+        TbGcnt->setText(QString::number(AfterCount));
+        return;
+    }
+    const int was = AfterCount;
     guarded([&] {
-        if (count == 1) {
-            AfterCount = 1;
-            AfterPosition = 1;
-            CmdNext2->setEnabled(false);
-            CmdPre2->setEnabled(false);
-            TbGrp->setText(QStringLiteral("1"));
-            while (AfterParcels.recordCount() > 1) deleteNewestAfterParcel();
-            setSiblingCount(1);
-            AfterParcels.requery();
-            AfterParcels.moveFirst();
-            ShowAfterParcel();
-        } else if (count > AfterCount) {
-            if (AfterParcels.recordCount() < count) {
-                addAfterCopies(count - AfterParcels.recordCount(), count);
-                AfterParcels.requery();
-            }
-            setSiblingCount(count);
-            AfterParcels.requery();
-            AfterCount = count;
+        AfterParcels.requery();
+        AfterCount = count;
+        if (count <= AfterPosition) {
+            // The parcel shown was removed or is now the last: the last one
+            // left is shown.
+            AfterPosition = count;
             moveAfterTo(AfterPosition);
+            TbGrp->setText(QString::number(AfterPosition));
             ShowAfterParcel();
-            CmdNext2->setEnabled(false);
-            CmdPre2->setEnabled(false);
-            setAfterArrows();
         } else {
-            while (AfterParcels.recordCount() > count) deleteNewestAfterParcel();
-            setSiblingCount(count);
-            AfterParcels.requery();
-            if (count <= AfterPosition) {
-                AfterPosition = count;
-                CmdNext2->setEnabled(false);
-                CmdPre2->setEnabled(false);
-                AfterParcels.moveFirst();
-                if (AfterPosition > 1) {
-                    CmdPre2->setEnabled(true);
-                    moveAfterTo(AfterPosition);
-                }
-                TbGrp->setText(QString::number(AfterPosition));
-                ShowAfterParcel();
-            } else {
-                moveAfterTo(AfterPosition);
-            }
-            AfterCount = count;
+            // The record set stands again on the parcel shown. With more
+            // parcels the pane is read again; with fewer it keeps what it
+            // shows.
+            moveAfterTo(AfterPosition);
+            if (count > was) ShowAfterParcel();
         }
+        CmdNext2->setEnabled(false);
+        CmdPre2->setEnabled(false);
+        setAfterArrows();
         TbGcnt->setText(QString::number(count));
     });
     ui::setMousePointer(ui::Pointer::Default);
@@ -879,6 +921,7 @@ void MstEdit5::TbChiS2_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     if (TbChiS2->text().isEmpty()) TbChiS2->setText(QStringLiteral("0"));
+    toHalfWidthNumberIn(TbChiS2);
     if (!isNumber(TbChiS2->text())) {
         ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, QStringLiteral("調査後地積"));
         TbChiS2->setText(QStringLiteral("0"));
@@ -962,7 +1005,7 @@ void MstEdit5::Form_QueryUnload(bool& cancel) {
             });
         }
     } catch (const db::DbError& e) {
-        reportError(e.description);
+        reportError(e);
     }
     SettingsRow.close();
     BeforeParcels.close();

@@ -150,10 +150,15 @@ private:
     void setAfterArrows();
     void writePane(const QVariant& beforeCode);
     void addAfterCopies(int count, int afterCount);
-    void deleteNewestAfterParcel();
+    // Sets the number of after parcels of the shown before parcel: removes
+    // the newest or adds copies of the before parcel, and sets 後筆数 on
+    // every sibling, all in one transaction. False when it failed or the
+    // user called it off; nothing changed and the user has been told.
+    bool changeAfterCount(int count);
     void setSiblingCount(int n);
     void saveNewParcel();
     void reportError(const QString& description);
+    void reportError(const db::DbError& e);
     void guarded(const std::function<void()>& body);
     // The five address lists of a pane, 都道府県 to 小字.
     using Levels = std::array<ui::ComboList*, 5>;

@@ -1,7 +1,10 @@
 #include "parcels/Mstedit2.h"
 #include "platform/db/Values.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
+#include <QSysInfo>
+#include <QUuid>
 
 #include "masters/GridRules.h"
 #include "parcels/BeforeParcelQueries.h"
@@ -26,6 +29,55 @@ const char* const kHiddenColumns[] = {"CODE", "都道府県", "市・郡", "町�
 const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
 
 using db::isNull;
+
+const QString kRestoreQuestion = QStringLiteral("前回の入力内容が保存されていません。\n復元しますか？");
+
+// This program's mark on the working copy it builds or takes over. A second
+// program on the same file, or a later start of this one, has another: a
+// closing that finds another mark knows the copy is not the one it edited.
+const QString& SessionMark() {
+    static const QString mark = QStringLiteral("%1/%2/%3")
+                                    .arg(QSysInfo::machineHostName())
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return mark;
+}
+
+void MarkAsOurs() {
+    MainConnection.execute(QStringLiteral("DELETE FROM 筆属性Tmp前情報"));
+    MainConnection.execute(QStringLiteral("INSERT INTO 筆属性Tmp前情報 (セッション) VALUES (?)"), {SessionMark()});
+}
+
+// The parcels in which the working copy differs from what the opening would
+// build from 筆属性調査前. The names are for display only, and the placeholder
+// parcels are carried through unseen: neither counts. A parcel with
+// co-owners would get its co-owner flag from the rebuild.
+struct CopyChanges {
+    int changed = 0, added = 0, deleted = 0;
+    bool any() const { return changed + added + deleted > 0; }
+};
+
+CopyChanges WorkingCopyChanges() {
+    CopyChanges c;
+    c.changed = MainConnection
+                    .scalar(QStringLiteral(
+                        "SELECT count(*) FROM 筆属性Tmp前 t JOIN 筆属性調査前 p ON p.CODE=t.CODE "
+                        "WHERE IFNULL(t.地番,'')<>'*' AND (t.都道府県 IS NOT p.都道府県 OR t.市・郡 IS NOT p.市・郡 "
+                        "OR t.町・村 IS NOT p.町・村 OR t.大字 IS NOT p.大字 OR t.小字 IS NOT p.小字 OR t.地番 IS NOT p.地番 "
+                        "OR t.地目 IS NOT p.地目 OR t.地積 IS NOT p.地積 OR t.所有者 IS NOT p.所有者 "
+                        "OR t.所有形態 IS NOT p.所有形態 OR t.予備２ IS NOT p.予備２ OR t.予備１ IS NOT "
+                        "(CASE WHEN EXISTS (SELECT 1 FROM 共有者調査前 k WHERE k.CODE=t.CODE) THEN '有り' ELSE p.予備１ END))"))
+                    .toInt();
+    c.added = MainConnection
+                  .scalar(QStringLiteral("SELECT count(*) FROM 筆属性Tmp前 t WHERE IFNULL(t.地番,'')<>'*' "
+                                         "AND NOT EXISTS (SELECT 1 FROM 筆属性調査前 p WHERE p.CODE=t.CODE)"))
+                  .toInt();
+    c.deleted = MainConnection
+                    .scalar(QStringLiteral("SELECT count(*) FROM 筆属性調査前 p WHERE IFNULL(p.地番,'')<>'*' "
+                                           "AND NOT EXISTS (SELECT 1 FROM 筆属性Tmp前 t WHERE t.CODE=p.CODE)"))
+                    .toInt();
+    return c;
+}
 
 }  // namespace
 
@@ -123,7 +175,7 @@ void Mstedit2::OpenL(const QString& ZnGo) {
     } catch (const db::DbError&) {
     }
     DBGrid->setConnection(&MainConnection);
-    WorkingCopyReady = RestoreLeftoverWorkingCopy() || RefreshWorkingCopy();
+    WorkingCopyReady = RestoreLeftoverWorkingCopy() ? TakeOverWorkingCopy() : RefreshWorkingCopy();
     if (!WorkingCopyReady) {
         Kana->IsOpening = false;
         ui::setMousePointer(ui::Pointer::Default);
@@ -148,12 +200,15 @@ void Mstedit2::OpenL(const QString& ZnGo) {
 
 bool Mstedit2::RefreshWorkingCopy() {
     try {
-        GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前")); });
-        GuardedTransaction([] { MainConnection.execute(parcels::調査前Tmp書込み()); });
-        // Parcels with co-owners carry the co-owner flag; nothing clears it here.
+        // One transaction, marked as ours: no other program's rebuild can
+        // interleave with it, and a copy never stands without its mark.
         GuardedTransaction([] {
+            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+            MainConnection.execute(parcels::調査前Tmp書込み());
+            // Parcels with co-owners carry the co-owner flag; nothing clears it here.
             MainConnection.execute(QStringLiteral(
                 "UPDATE 筆属性Tmp前 SET 予備１='有り' WHERE CODE IN (SELECT CODE FROM 共有者調査前)"));
+            MarkAsOurs();
         });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
@@ -165,18 +220,47 @@ bool Mstedit2::RefreshWorkingCopy() {
     return true;
 }
 
+bool Mstedit2::TakeOverWorkingCopy() {
+    try {
+        GuardedTransaction([] { MarkAsOurs(); });
+    } catch (const db::DbError& e) {
+        RollbackIfInTrans();
+        ui::setMousePointer(ui::Pointer::Default);
+        // The copy stays as it is: the next opening offers it again.
+        ui::MsgBox(QStringLiteral("前回の入力内容を復元できませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical,
+                   kCaption);
+        return false;
+    }
+    return true;
+}
+
 bool Mstedit2::RestoreLeftoverWorkingCopy() {
+    CopyChanges changes;
     try {
         if (MainConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM 筆属性Tmp前")).toLongLong() == 0) return false;
+        changes = WorkingCopyChanges();
     } catch (const db::DbError&) {
         return false;   // the rebuild reports what is wrong
     }
+    // A copy that holds nothing the rebuild would not give loses nothing.
+    if (!changes.any()) return false;
     ui::setMousePointer(ui::Pointer::Default);
-    const int answer = ui::MsgBox(QStringLiteral("前回の入力内容が保存されていません。\n復元しますか？"),
-                                  ui::Question | ui::YesNo, kCaption);
+    bool keep = ui::MsgBox(kRestoreQuestion, ui::Question | ui::YesNo, kCaption) == ui::Yes;
+    if (!keep) {
+        // "いいえ" (and Esc) would throw the input away: that is said in
+        // full, and only a deliberate "はい" discards it.
+        const QString loss = QStringLiteral("前回の入力内容（変更 %1 筆、追加 %2 筆、削除 %3 筆）を破棄して、"
+                                            "保存されている調査前の筆属性から作り直します。\n"
+                                            "破棄した入力内容は元に戻せません。よろしいですか？\n\n"
+                                            "「いいえ」を選ぶと前回の入力内容を復元します。")
+                                 .arg(changes.changed)
+                                 .arg(changes.added)
+                                 .arg(changes.deleted);
+        keep = ui::MsgBox(loss, ui::Exclamation | ui::YesNo | ui::DefaultButton2, kCaption) != ui::Yes;
+    }
     ui::setMousePointer(ui::Pointer::Hourglass);
     // Kept as it stands: the edits show, and this closing writes them back.
-    return answer == ui::Yes;
+    return keep;
 }
 
 void Mstedit2::RestoreArea() {
@@ -229,13 +313,19 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
     } catch (const db::DbError&) {
         DBGrid->cancelRowEdit();
     }
+    if (!WriteBackWorkingCopy()) {
+        // The database stayed busy and the user gave up waiting: nothing is
+        // written and the window stays open as it was.
+        cancel = true;
+        IsAdding = false;
+        ui::setMousePointer(ui::Pointer::Default);
+        return;
+    }
     DBGrid->unbind();
     ParcelGridSource.close();
     IsGridBound = false;
     List->clear();
     Kana->FraK->hide();
-    SaveSettingsRow();
-    if (WorkingCopyReady) WriteBackWorkingCopy();
     WorkingCopyReady = false;
     SettingsRow.close();
     ui::setMousePointer(ui::Pointer::Default);
@@ -244,25 +334,40 @@ void Mstedit2::Form_QueryUnload(bool& cancel) {
 void Mstedit2::SaveSettingsRow() {
     if (!SettingsRow.isOpen() || SettingsRow.eof()) return;
     try {
-        GuardedTransaction([this] {
-            ui::ComboList* combos[] = {CbT, CbS, CbC, CbO};
-            for (int i = 0; i < 4; ++i) {
-                const QVariant code = combos[i]->selectedData();
-                SettingsRow.setValue(QString::fromUtf8(kSettingsColumns[i]), isNull(code) ? QVariant(-1) : code);
-            }
-            SettingsRow.update();
-        }, BusyRetry::No);   // a settings row that cannot be saved is dropped
-    } catch (const db::DbError&) {
+        ui::ComboList* combos[] = {CbT, CbS, CbC, CbO};
+        for (int i = 0; i < 4; ++i) {
+            const QVariant code = combos[i]->selectedData();
+            SettingsRow.setValue(QString::fromUtf8(kSettingsColumns[i]), isNull(code) ? QVariant(-1) : code);
+        }
+        SettingsRow.update();
+    } catch (...) {
         SettingsRow.cancelUpdate();
-        RollbackIfInTrans();
+        throw;
     }
 }
 
-void Mstedit2::WriteBackWorkingCopy() {
+bool Mstedit2::WriteBackWorkingCopy() {
+    const bool settings = SettingsRow.isOpen() && !SettingsRow.eof();
+    if (!settings && !WorkingCopyReady) return true;
+    bool notOurs = false;
     try {
-        // Statements only: run again as a whole when the user retries.
-        RetryWhileBusy([] {
-            GuardedTransaction([] {
+        // The settings row and the parcels in one transaction: one wait for
+        // a busy database, one question, and neither is dropped unsaid.
+        // Statements only, so that "再試行" runs it again as a whole.
+        const bool done = RunUserStep(kCaption, QStringLiteral("調査前の筆属性を保存しませんでした。\n入力内容はこのウィンドウに残っています。"), [&] {
+            notOurs = false;
+            GuardedTransaction([&] {
+                SaveSettingsRow();
+                if (!WorkingCopyReady) return;
+                // Another program rebuilt or took over the working copy
+                // while this window was open: it is not what this window
+                // edited, and writing it back would replace the parcels
+                // with someone else's copy (or with nothing).
+                const QVariant mark = MainConnection.scalar(QStringLiteral("SELECT セッション FROM 筆属性Tmp前情報"));
+                if (db::textOf(mark) != SessionMark()) {
+                    notOurs = true;
+                    return;
+                }
                 MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前 WHERE 地番 Is Null"));
                 // Placeholder parcels the after-survey window added while this
                 // window was open are not in the working copy: they stay.
@@ -270,8 +375,11 @@ void Mstedit2::WriteBackWorkingCopy() {
                     "DELETE FROM 筆属性調査前 WHERE IFNULL(地番,'')<>'*' OR CODE IN (SELECT CODE FROM 筆属性Tmp前)"));
                 MainConnection.execute(parcels::変更筆属性登録前());
                 MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
-            }, BusyRetry::No);
+                MainConnection.execute(QStringLiteral("DELETE FROM 筆属性Tmp前情報"));
+            });
         });
+        // "キャンセル" to the busy question: the closing is called off.
+        if (!done) return false;
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
@@ -280,7 +388,15 @@ void Mstedit2::WriteBackWorkingCopy() {
                                   "入力内容は保存されずに残っています。次に開いたときに復元できます。\n\n%1")
                        .arg(db::errorText(e)),
                    ui::Critical, kCaption);
+        return true;
     }
+    if (notOurs) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(QStringLiteral("調査前の筆属性の作業データが、別のプログラムで作り直されています。\n"
+                                  "このウィンドウの入力内容は書き込みませんでした。作業データはそのまま残してあります。"),
+                   ui::Exclamation, kCaption);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- address combos
@@ -450,9 +566,12 @@ void Mstedit2::DBGrid_BeforeUpdate(bool& cancel) {
 
 // The prints split 地積 into its whole and decimal parts: only an area
 // written in digits is stored. The grid has made full-width digits and
-// point half-width already.
+// point half-width already. A 地番 typed through the input method is stored
+// half-width, so that it sorts and matches with the others.
 void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
-    if (DBGrid->columns(col).dataField() != QStringLiteral("地積")) return;
+    const QString field = DBGrid->columns(col).dataField();
+    if (field == QStringLiteral("地番")) text = db::toHalfWidthLotNumber(text);
+    if (field != QStringLiteral("地積")) return;
     text = text.trimmed();
     if (db::isAreaText(text)) return;
     ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, kCaption);

@@ -98,12 +98,23 @@ private:
     void UnbindByEmptyQuery();
     void cascadeFrom(int index);
     QVariantList chosenCodes(int levels) const;
+    // Builds the working copy afresh from 筆属性調査前, marked as this
+    // program's. False when it failed; the user has been told.
     bool RefreshWorkingCopy();
     // The working copy still holds rows at the opening: an earlier session
     // ended without its write-back (the program was killed, the machine
-    // lost power, or the write-back failed). True when the user keeps them.
+    // lost power, the write-back failed, or another program has it). When
+    // they differ from what a rebuild would give, the user is asked; true
+    // when the user keeps them.
     bool RestoreLeftoverWorkingCopy();
-    void WriteBackWorkingCopy();
+    // Marks the kept working copy as this program's.
+    bool TakeOverWorkingCopy();
+    // The settings row and the write-back of the working copy, one
+    // transaction. A copy that is not this program's is never written.
+    // False when the database stayed busy and the user answered
+    // "キャンセル": nothing was written.
+    bool WriteBackWorkingCopy();
+    // Sets the settings row from the combos and updates it; throws.
     void SaveSettingsRow();
     // Deletes one parcel with everything that hangs on it (co-owners, other
     // rights, after-survey parcels and their co-owners), its stored row and

@@ -160,6 +160,10 @@ void CE地域単位現地立会依頼書::CmdPri_Click() {
 }
 
 void CE地域単位現地立会依頼書::printSteps() {
+    if (CbTeiKei->ListIndex() < 0) {
+        ui::MsgBox(witness::ChoosePhraseSetText, ui::Exclamation, windowTitle());
+        return;
+    }
     ui::setMousePointer(ui::Pointer::Hourglass);
     const selection::ChosenArea area = chosenArea();
     bool added = false;

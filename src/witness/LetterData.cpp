@@ -9,6 +9,7 @@
 namespace witness {
 
 const QString EmptyWorkTableSql = QStringLiteral("DELETE * FROM 現地立会地番List");
+const QString ChoosePhraseSetText = QStringLiteral("使用定形文を選択してください");
 
 const QString CoOwnerQuerySql = QStringLiteral(
     "SELECT 共有者調査前.CODE, 共有者調査前.共有者CD, 共有者調査前.共有者名, 所有者マスタ.住所, "

@@ -22,6 +22,8 @@ namespace witness {
 
 // Emptying the work table before every print.
 extern const QString EmptyWorkTableSql;
+// The warning of a print while no phrase set is chosen.
+extern const QString ChoosePhraseSetText;
 // Co-owners with an owner row: the parcel's CODE, 共有者CD, 共有者名, the
 // co-owner's 住所 and share; no order.
 extern const QString CoOwnerQuerySql;

@@ -257,7 +257,36 @@ void CE現地立会依頼書::CmdYpsiki_Click() {
 }
 
 // The area letters open over the main menu too, not over this window.
-void CE現地立会依頼書::CmdTiikiTanni_Click() { CE地域単位現地立会依頼書::instance().OpenL(parentWidget()); }
+void CE現地立会依頼書::CmdTiikiTanni_Click() {
+    const QVariantList before = storedSharedInputs();
+    CE地域単位現地立会依頼書::instance().OpenL(parentWidget());
+    takeSharedInputsStoredSince(before);
+}
+
+namespace {
+// The inputs both letter windows store, in the order of the boxes below.
+const char* const SharedInputs[] = {"依頼人", "実施主体", "実施機関", "定形文番号"};
+}  // namespace
+
+QVariantList CE現地立会依頼書::storedSharedInputs() {
+    QVariantList out;
+    LetterRow.requery();
+    if (LetterRow.eof()) return out;
+    for (const char* c : SharedInputs) out << LetterRow.value(QString::fromUtf8(c));
+    return out;
+}
+
+void CE現地立会依頼書::takeSharedInputsStoredSince(const QVariantList& before) {
+    // What the area window stored while it was open was typed after what
+    // these boxes hold, so it replaces them; an input it left as it was
+    // keeps what was typed here, stored or not.
+    const QVariantList now = storedSharedInputs();
+    if (now.size() != before.size()) return;
+    QLineEdit* boxes[] = {TbIr, TbSyutai, TbKikan};
+    for (int i = 0; i < 3; ++i)
+        if (now[i] != before[i]) boxes[i]->setText(textOf(now[i]));
+    if (now[3] != before[3]) CbTeiKei->setListIndex(CbTeiKei->findData(now[3]));
+}
 
 void CE現地立会依頼書::CmdHi_Click() {
     if (!ownerChosen()) return;
@@ -306,6 +335,10 @@ void CE現地立会依頼書::printSteps() {
     const QString title = windowTitle();
     if (!ownerChosen()) {
         ui::MsgBox(QStringLiteral("印刷対象の土地所有者を選択してください"), ui::Exclamation, title);
+        return;
+    }
+    if (CbTeiKei->ListIndex() < 0) {
+        ui::MsgBox(witness::ChoosePhraseSetText, ui::Exclamation, title);
         return;
     }
     ui::setMousePointer(ui::Pointer::Hourglass);

@@ -10,6 +10,7 @@
 #include "services/ReportLaunch.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
+#include "support/PageText.h"
 
 using namespace documents;
 using report::Document;
@@ -140,6 +141,30 @@ private slots:
         QCOMPARE(CF地籍調査票_現地::instance().control("地積前").style.align, report::HAlign::Right);
         docfix::exportForLook(*doc, "survey_sheet_onsite");
         Q_UNUSED(p2);
+    }
+
+    // The remaining share and the count print on one line in their cells,
+    // smaller when wider: a five-digit denominator, a five-digit numerator.
+    void longSharesStayOnOneLine() {
+        const qint64 a = docfix::addParcel("1");
+        docfix::addCoOwner(a, 8, "川口花子", 123, 10000);
+        const qint64 b = docfix::addParcel("2");
+        docfix::addCoOwner(b, 8, "川口花子", 20422, 32767);
+        docfix::addAfter(a, "1", "10");
+        docfix::addAfter(b, "2", "10");
+        for (SheetVariant v : {SheetVariant::OnSite, SheetVariant::OwnersWish, SheetVariant::DataOutput}) {
+            const Document* doc = print(v, {Miyamae});
+            QVERIFY(doc);
+            const QString share = v == SheetVariant::DataOutput ? "Field15" : "共有割合";
+            const QString count = v == SheetVariant::DataOutput ? "LbKyoC" : "共有者数前";
+            for (const QString& text : {QString("(9877/10000)"), QString("(12345/32767)")}) {
+                const QString problem = fixture::oneLineProblem(*doc, share, text);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            }
+            const QString problem = fixture::oneLineProblem(*doc, count, doc->text(0, count));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            if (v == SheetVariant::OnSite) docfix::exportForLook(*doc, "survey_sheet_long_share");
+        }
     }
 
     void ownersWishSheetSharesTheTable() {

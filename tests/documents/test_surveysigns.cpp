@@ -98,24 +98,34 @@ private slots:
         QCOMPARE(runOn.text(0, "字1"), QString("下野 字 森下"));
     }
 
-    void placeholdersOnlyGiveAnEmptyPreview() {
+    // Nothing left to print (only placeholder parcels, or a 小字 without
+    // parcels): the warning of an empty print, no blank preview.
+    void placeholdersOnlySayThereIsNothingToPrint() {
         docfix::addParcel("*");
-        const Document& doc = print({Miyamae});
-        QVERIFY(doc.pageCount() <= 1);
-        for (int p = 0; p < doc.pageCount(); ++p) QVERIFY(!doc.sectionNames(p).contains("Detail"));
+        docfix::addParcel("*");
+        PrintSurveySigns(Area, {Miyamae, Kawabata}, &owner);
+        QCOMPARE(ui::seam().previewLog.size(), 0);
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        const auto& m = ui::seam().msgLog[0];
+        QCOMPARE(m.text, QString("印刷するデータがありません\n入力されたデータの状態を確認してください"));
+        QCOMPARE(m.title, QString("一筆地調査標札印刷"));
+        QCOMPARE(m.icon(), int(ui::Exclamation));
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷用一筆地調査標札").toInt(), 0);
+        QVERIFY(!InTrans && !MainConnection.inTransaction());
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 
-    // An area that is no number stops the print with a warning that names
-    // the parcel; the whole print is rolled back, so the signs of the print
-    // before stay as they were and no preview follows.
-    void badAreaNamesTheParcelAndLeavesTheSignsBefore_data() {
+    // Areas that are no number stop the print with a warning that names
+    // every such parcel of every chosen 小字; the whole print is rolled back,
+    // so the signs of the print before stay as they were and no preview
+    // follows.
+    void badAreaNamesTheParcelsAndLeavesTheSignsBefore_data() {
         QTest::addColumn<QVariant>("area");
         QTest::addColumn<QString>("shown");
         QTest::newRow("not a number") << QVariant("x") << "「x」";
         QTest::newRow("empty") << QVariant() << "「」";
     }
-    void badAreaNamesTheParcelAndLeavesTheSignsBefore() {
+    void badAreaNamesTheParcelsAndLeavesTheSignsBefore() {
         QFETCH(QVariant, area);
         QFETCH(QString, shown);
         docfix::addParcel("1", "10", 7, 6, 1);
@@ -123,16 +133,34 @@ private slots:
         MainConnection.execute("INSERT INTO 筆属性調査前 (都道府県, 市・郡, 町・村, 大字, 小字, 地番, 地積, 所有者) "
                                "VALUES (1, 2, 3, 4, 5, '2-3', ?, 7)",
                                {area});
+        docfix::addParcel("4", "20");
+        docfix::addParcel("5", "不明", 7, 4, 7);
         const int previews = ui::seam().previewLog.size();
-        PrintSurveySigns(Area, {Morishita, Miyamae}, &owner);
+        PrintSurveySigns(Area, {Morishita, Miyamae, Kawabata}, &owner);
         QCOMPARE(ui::seam().previewLog.size(), previews);
         QCOMPARE(ui::seam().msgLog.size(), 1);
         const auto& m = ui::seam().msgLog[0];
         QCOMPARE(m.title, QString("一筆地調査標札印刷"));
         QCOMPARE(m.icon(), int(ui::Exclamation));
-        QVERIFY2(m.text.contains("小字：上野 字 宮前　地番：2-3　地積：" + shown), qPrintable(m.text));
+        QCOMPARE(m.text, QString("地積が数値ではない筆があるため、印刷を中止しました。\n"
+                                 "小字：上野 字 宮前　地番：2-3　地積：" + shown + "\n"
+                                 "小字：上野 字 川端　地番：5　地積：「不明」\n"
+                                 "調査前筆属性入力で地積を直してから印刷してください。"));
         QVERIFY(!InTrans && !MainConnection.inTransaction());
         QCOMPARE(MainConnection.scalar("SELECT group_concat(地番1) FROM 印刷用一筆地調査標札").toString(), QString("1"));
+    }
+
+    // Beyond twenty the message counts the rest instead of naming them.
+    void manyBadAreasAreCounted() {
+        for (int i = 1; i <= 23; ++i) docfix::addParcel(QString::number(i), "？");
+        PrintSurveySigns(Area, {Miyamae}, &owner);
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        const QStringList lines = ui::seam().msgLog[0].text.split('\n');
+        QCOMPARE(lines.size(), 1 + 20 + 2);
+        QCOMPARE(lines.filter(QRegularExpression("^小字：上野 字 宮前　地番：\\d+　地積：「？」$")).size(), 20);
+        QCOMPARE(lines[21], QString("ほか 3 筆"));
+        QCOMPARE(lines.last(), QString("調査前筆属性入力で地積を直してから印刷してください。"));
+        QCOMPARE(ui::seam().previewLog.size(), 0);
     }
 
     // The fill commits once for the whole print, however many 小字.

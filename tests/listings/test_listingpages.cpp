@@ -10,6 +10,7 @@
 #include "listings/Register.h"
 #include "platform/report/Render.h"
 #include "support/Fixture.h"
+#include "support/PageText.h"
 
 using namespace data;
 
@@ -104,6 +105,47 @@ private slots:
         const report::TextStyle& st = l.control(control).style;
         QCOMPARE(st.fontName, font);
         QCOMPARE(st.fontSize, size);
+    }
+    // Numbers and codes print on one line, smaller when wider than their
+    // cell: a six-digit area and its total, a 地番 of seven characters, three
+    // decimals, a phone number of twelve characters.
+    void numbersStayOnOneLine() {
+        owner(4, "高橋次郎", "ﾀｶﾊｼｼﾞﾛｳ", "北辺県南郡東町大字上野1番地");
+        MainConnection.execute("UPDATE 所有者マスタ SET TEL = '0123-45-6789' WHERE CODE = 4");
+        const qint64 big = before({Kawabata, "1234-12", 4, "200005.05"});
+        after(big, {Kawabata, "1234-12", 4, "200005.05"}, "錯誤", 1, "1234-5678");
+        const qint64 fine = before({Kawabata, "1234-13", 4, "12.345"});
+        after(fine, {Kawabata, "1234-13", 4, "12.345"}, "錯誤", 1, "12");
+        const auto oneLine = [](const QString& control, const QString& text) {
+            const QString problem = fixture::oneLineProblem(lastDocument(), control, text);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        };
+
+        listings::PrintRegister(Area, {Kawabata}, 0, nullptr);
+        check("register_numbers.pdf");
+        for (const char* c : {"Field2", "Field9"}) oneLine(QString::fromUtf8(c), "1234-12");
+        for (const char* c : {"Field4", "Field11"}) oneLine(QString::fromUtf8(c), "200005");
+        oneLine("Field16", "1234-5678");
+
+        listings::PrintOwnerLedger(Area, {Kawabata}, nullptr);
+        check("ownerledger_numbers.pdf");
+        for (const char* c : {"ZF2", "GF2"}) oneLine(QString::fromUtf8(c), "1234-12");
+        for (const char* c : {"ZF3", "GF3"}) oneLine(QString::fromUtf8(c), "200005");
+        for (const char* c : {"ZFCi", "GFCi"}) oneLine(QString::fromUtf8(c), "200017");
+        const report::Document& ledger = lastDocument();
+        for (const char* c : {"ZF4", "GF4"}) {
+            // The decimal cell holds whatever digits the statement splits off.
+            const QString digits = ledger.texts(0, QString::fromUtf8(c)).value(1);
+            QVERIFY(digits.startsWith("3"));
+            oneLine(QString::fromUtf8(c), digits);
+        }
+
+        CE土地所有者一覧& w = CE土地所有者一覧::instance();
+        w.load();
+        w.CmdPri_Click();
+        w.unload();
+        check("addressbook_numbers.pdf");
+        oneLine("Field7", "0123-45-6789");
     }
     void addressBook() {
         CE土地所有者一覧& w = CE土地所有者一覧::instance();

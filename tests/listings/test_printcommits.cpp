@@ -84,6 +84,28 @@ private slots:
         RollbackIfInTrans();
         QCOMPARE(rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid"), was);
     }
+
+    // The statement writes its chosen parcels and its whole work table in
+    // one transaction: a failure at its last write leaves both tables of the
+    // print before.
+    void theStatementCommitsOnceOrNotAtAll() {
+        QCOMPARE(commitsOf([](const listings::KoazaPicks& p) { listings::PrintOwnerLedger(Area, p, nullptr); },
+                           {Miyamae, Kawabata}),
+                 1);
+        const QStringList list = rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid");
+        const QStringList work = rowsOf("SELECT * FROM 印刷用所有者別調書 ORDER BY rowid");
+        QCOMPARE(work.size(), 8);
+        // The repeated after cells are the last rows written.
+        MainConnection.execute("CREATE TRIGGER refuse BEFORE UPDATE OF 地番後 ON 印刷用所有者別調書"
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        // Written just before 下野 宮前 2 of the same owner, whose after parcel it shares.
+        const qint64 p = before({ShimoMiyamae, "10", 1});
+        after(p, {ShimoMiyamae, "2", 1});
+        QVERIFY_THROWS_EXCEPTION(db::DbError, listings::PrintOwnerLedger(Area, {ShimoMiyamae}, nullptr));
+        RollbackIfInTrans();
+        QCOMPARE(rowsOf("SELECT * FROM 印刷選択List ORDER BY rowid"), list);
+        QCOMPARE(rowsOf("SELECT * FROM 印刷用所有者別調書 ORDER BY rowid"), work);
+    }
 };
 
 QTEST_MAIN(TestPrintCommits)

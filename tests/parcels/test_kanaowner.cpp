@@ -42,7 +42,11 @@ private slots:
             "(123,'加藤','ｶﾄｳ'),(5,'後藤','ｺﾞﾄｳ'),(7,'鎌田','ｶﾏﾀ'),(8,'我妻','ｶﾞｻｲ'),(9,'原','ﾊﾗ'),(10,'朴','ﾊﾟｸ'),"
             "(11,'和田','ﾜﾀﾞ'),(12,'小野','ｦﾉ'),(13,'ン','ﾝｼﾞ'),(14,'山田','ﾔﾏﾀﾞ'),(15,'湯川','ﾕｶﾜ'),"
             "(20,'小さい','ｯｸ'),(21,'長音','ｰｱ'),(22,'濁点','ﾞｱ'),(23,'新規',' '),(24,'空',''),(25,'英字','ABC'),"
-            "(26,'全角','アオキ'),(27,'読み無し',NULL),(28,NULL,'ｱｲ');");
+            "(26,'全角','アオキ'),(27,'読み無し',NULL),(28,NULL,'ｱｲ'),"
+            // Readings as an input method gives them: hiragana and full-width
+            // katakana, voiced, semi-voiced, small and long-vowel starts.
+            "(30,'山根','やまね'),(31,'山岡','ヤマオカ'),(32,'後藤','ごとう'),(34,'馬場','ばば'),(35,'潘','ぱん'),"
+            "(36,'ヴィラ','ヴィラ'),(37,'渡','わたり'),(38,'小','ぁあ'),(39,'長','ーア');");
         window = std::make_unique<QWidget>();
         list = new QListWidget(window.get());
         picker = std::make_unique<KanaOwnerPicker>(window.get(), list, true);
@@ -80,14 +84,18 @@ private slots:
         QTest::addColumn<int>("button");   // -1: the row's own first letter
         QTest::addColumn<QList<int>>("codes");
         // Voiced and semi-voiced readings fall under their base letter; code order.
+        // Whatever form the reading was typed in, it is listed under its letter.
         QTest::newRow("ｶ") << "カ行" << -1 << QList<int>({7, 8, 123});
-        QTest::newRow("ｺ") << "カ行" << 4 << QList<int>({5});
-        QTest::newRow("ﾊ") << "ハ行" << -1 << QList<int>({9, 10});
+        QTest::newRow("ｺ") << "カ行" << 4 << QList<int>({5, 32});
+        QTest::newRow("ﾊ") << "ハ行" << -1 << QList<int>({9, 10, 34, 35});
+        QTest::newRow("ﾔ") << "ヤ行" << -1 << QList<int>({14, 30, 31});
         QTest::newRow("ﾕ") << "ヤ行" << 1 << QList<int>({15});
-        QTest::newRow("ワ・ヲ・ン") << "ワ・ヲ・ン" << -1 << QList<int>({11, 12, 13});
-        // Small letters, marks, blanks, the empty reading, Latin and full-width
-        // readings; an owner without a reading is listed nowhere.
-        QTest::newRow("その他") << "その他" << -1 << QList<int>({20, 21, 22, 23, 24, 25, 26});
+        QTest::newRow("ｱ") << "ア行" << -1 << QList<int>({26, 28});
+        QTest::newRow("ｳ") << "ア行" << 2 << QList<int>({36});
+        QTest::newRow("ワ・ヲ・ン") << "ワ・ヲ・ン" << -1 << QList<int>({11, 12, 13, 37});
+        // Small letters, marks, blanks, the empty reading and Latin readings;
+        // an owner without a reading is listed nowhere.
+        QTest::newRow("その他") << "その他" << -1 << QList<int>({20, 21, 22, 23, 24, 25, 38, 39});
     }
     void whoIsListedWhere() {
         QFETCH(QString, row);
@@ -107,8 +115,8 @@ private slots:
         picker->CmdKana_Click(4);
         QCOMPARE(list->item(0)->text(), "      5" + kSp2 + "後藤");
         chooseRow("ア行");
-        QCOMPARE(list->item(0)->text(), "     28" + kSp2);   // no name
-        QCOMPARE(KanaOwnerPicker::entryName(list->item(0)->text()), QString());
+        QCOMPARE(list->item(1)->text(), "     28" + kSp2);   // no name
+        QCOMPARE(KanaOwnerPicker::entryName(list->item(1)->text()), QString());
     }
 
     void blankButtonsAndTheOpeningChangeNothing() {

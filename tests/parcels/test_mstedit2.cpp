@@ -328,6 +328,33 @@ private slots:
         }
     }
 
+    // A 地番 as the input method gives it is stored half-width; only its
+    // digits and hyphen or minus signs change. Stored rows stay as they are.
+    void aLotNumberIsStoredHalfWidth_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("full-width hyphen-minus") << "１００－１" << "100-1";
+        QTest::newRow("minus sign") << "１００−１" << "100-1";
+        QTest::newRow("hyphen") << "100‐1" << "100-1";
+        QTest::newRow("long-vowel mark after a digit") << "１００ー１" << "100-1";
+        QTest::newRow("digits only") << "１２３" << "123";
+        QTest::newRow("other characters stay") << "イ１ーＡ" << "イ1-Ａ";
+        QTest::newRow("a long-vowel mark after no digit stays") << "ハーフ" << "ハーフ";
+    }
+    void aLotNumberIsStoredHalfWidth() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        MainConnection.execute("UPDATE 筆属性調査前 SET 地番='２００' WHERE CODE=2");
+        w->OpenL("Z");
+        at(0, "地番");
+        QVERIFY(grid()->typeCell(col("地番"), typed));
+        QVERIFY(grid()->saveRow());
+        w->CmdEnd_Click();
+        QCOMPARE(MainConnection.scalar("SELECT 地番 FROM 筆属性調査前 WHERE CODE=1").toString(), stored);
+        QCOMPARE(MainConnection.scalar("SELECT 地番 FROM 筆属性調査前 WHERE CODE=2").toString(), QString("２００"));
+        QVERIFY(ui::seam().msgLog.isEmpty());
+    }
+
     // Typed in the cell, a refused area stays there for correction.
     void aRefusedAreaStaysInTheCell() {
         w->OpenL("Z");

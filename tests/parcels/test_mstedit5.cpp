@@ -67,6 +67,9 @@ void splitParcel2() {
         "INSERT INTO 共有者調査後 (CODE,共有者CD,共有者名) VALUES (11,1,'山田太郎'),(12,2,'鈴木花子');");
 }
 
+const QString kCountRefused = QStringLiteral("調査後の筆数は 1 から 32767 までの整数で入力して下さい。|調査後筆属性入力");
+const QString kRetry = QStringLiteral("データベースが他のプログラムで使用中です。\n再試行しますか？");
+
 QVector<db::Row> afterRows(qint64 code, const QString& columns = "CODE2,地番,後筆数") {
     return MainConnection.query("SELECT " + columns + " FROM 筆属性調査後 WHERE CODE=? ORDER BY CODE2", {code});
 }
@@ -525,18 +528,23 @@ private slots:
         QTest::addColumn<QString>("shownLot");
         QTest::addColumn<bool>("pre");
         QTest::addColumn<bool>("next");
-        QTest::newRow("3 to 2 at 3") << 3 << "2" << QStringList{"2-1", "2-2"} << 2 << "2-2" << true << false;
-        QTest::newRow("3 to 2 at 1") << 1 << "2" << QStringList{"2-1", "2-2"} << 1 << "typed" << false << true;
-        QTest::newRow("3 to 1 at 2") << 2 << "1" << QStringList{"2-1"} << 1 << "2-1" << false << false;
+        QTest::addColumn<bool>("refused");   // the count is refused with its reason
+        const QStringList three{"2-1", "2-2", "2-3"};
+        QTest::newRow("3 to 2 at 3") << 3 << "2" << QStringList{"2-1", "2-2"} << 2 << "2-2" << true << false << false;
+        QTest::newRow("3 to 2 at 1") << 1 << "2" << QStringList{"2-1", "2-2"} << 1 << "typed" << false << true << false;
+        QTest::newRow("3 to 1 at 2") << 2 << "1" << QStringList{"2-1"} << 1 << "2-1" << false << false << false;
         QTest::newRow("3 to 5 at 2") << 2 << "5" << QStringList{"2-1", "2-2", "2-3", "2", "2"} << 2 << "2-2"
-                                     << true << true;
-        QTest::newRow("same count") << 2 << "3" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true << true;
-        QTest::newRow("empty") << 2 << "" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true << true;
-        QTest::newRow("abc") << 2 << "abc" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true << true;
-        QTest::newRow("zero") << 2 << "0" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true << true;
-        QTest::newRow("fraction") << 2 << "2.5" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true << true;
-        QTest::newRow("too many") << 2 << "40000" << QStringList{"2-1", "2-2", "2-3"} << 2 << "typed" << true
-                                  << true;
+                                     << true << true << false;
+        QTest::newRow("full-width 5") << 2 << "５" << QStringList{"2-1", "2-2", "2-3", "2", "2"} << 2 << "2-2"
+                                      << true << true << false;
+        QTest::newRow("same count") << 2 << "3" << three << 2 << "typed" << true << true << false;
+        QTest::newRow("empty") << 2 << "" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("abc") << 2 << "abc" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("zero") << 2 << "0" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("negative") << 2 << "-1" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("fraction") << 2 << "2.5" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("32768") << 2 << "32768" << three << 2 << "typed" << true << true << true;
+        QTest::newRow("too many") << 2 << "40000" << three << 2 << "typed" << true << true << true;
     }
     void countChanges() {
         QFETCH(int, position);
@@ -546,10 +554,13 @@ private slots:
         QFETCH(QString, shownLot);
         QFETCH(bool, pre);
         QFETCH(bool, next);
+        QFETCH(bool, refused);
         openOnSplitParcel();
         for (int i = 1; i < position; ++i) w->CmdNext2_Click();
         w->TbChiN2->setText("typed");   // not stored: kept only where the pane is not read again
         enterCount(typed);
+        QCOMPARE(messages(), refused ? QStringList{kCountRefused} : QStringList{});
+        if (refused) QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Exclamation));
         const auto rows = afterRows(2, "地番,後筆数,地積");
         QStringList left;
         for (const auto& r : rows) {
@@ -572,6 +583,110 @@ private slots:
         w->TbChiN2->setText("saved");
         w->CmdUd_Click();
         QCOMPARE(afterRows(2, "地番")[shown - 1][0].toString(), QString("saved"));
+    }
+
+    // The count change is one transaction: whichever of its rows fails,
+    // or when the busy database is given up, the after parcels and their
+    // counts stay as they were, the window shows them, and "更新" then
+    // stores into the parcel shown only.
+    void aCountChangeThatFailsHalfWayChangesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");   // a trigger, or "busy"
+        QTest::newRow("second new parcel refused")
+            << "5"
+            << "CREATE TRIGGER refuse BEFORE INSERT ON 筆属性調査後 WHEN (SELECT count(*) FROM 筆属性調査後 "
+               "WHERE CODE=NEW.CODE)>=4 BEGIN SELECT RAISE(ABORT,'disk full'); END";
+        QTest::newRow("second removal refused")
+            << "1" << "CREATE TRIGGER refuse BEFORE DELETE ON 筆属性調査後 WHEN OLD.CODE2=11 BEGIN SELECT RAISE(ABORT,'disk full'); END";
+        QTest::newRow("sibling count refused")
+            << "2" << "CREATE TRIGGER refuse BEFORE UPDATE OF 後筆数 ON 筆属性調査後 BEGIN SELECT RAISE(ABORT,'disk full'); END";
+        QTest::newRow("busy, cancelled") << "1" << "busy";
+    }
+    void aCountChangeThatFailsHalfWayChangesNothing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        MainConnection.open(db->path, 200);   // a short busy wait
+        openOnSplitParcel();
+        w->CmdNext2_Click();   // after parcel 2 of 3
+        const auto stored = afterRows(2, "CODE2,地番,地積,後筆数");
+        std::unique_ptr<fixture::OtherProgramLock> other;
+        if (refusal == "busy") {
+            other = std::make_unique<fixture::OtherProgramLock>(db->path);
+            QVERIFY(other->held);
+            fixture::answerBusyQuestion(ui::Cancel);
+        } else {
+            MainConnection.execute(refusal);
+        }
+        enterCount(typed);
+        QVERIFY(!InTrans);
+        if (other) {
+            QCOMPARE(messages(), QStringList({kRetry + "|" + ui::seam().msgLog.value(0).title,
+                                              "調査後の筆数の変更を中止しました。|調査後筆属性入力"}));
+            other.reset();
+        } else {
+            QCOMPARE(ui::seam().msgLog.size(), 1);
+            QVERIFY(messages()[0].startsWith("調査後の筆数を変更できませんでした。調査後の筆は変更前のままです。"));
+            QCOMPARE(ui::seam().msgLog[0].title, QString("調査後筆属性入力"));
+            QCOMPARE(ui::seam().msgLog[0].icon(), int(ui::Critical));
+            MainConnection.execute("DROP TRIGGER refuse");
+        }
+        for (const QString& m : messages()) QVERIFY2(!m.contains("locked"), qPrintable(m));
+        QCOMPARE(afterRows(2, "CODE2,地番,地積,後筆数"), stored);
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 共有者調査後").toInt(), 2);
+        // The window shows what is stored, standing on the parcel it showed.
+        QCOMPARE(w->AfterCount, 3);
+        QCOMPARE(w->TbGcnt->text(), QString("3"));
+        QCOMPARE(w->AfterPosition, 2);
+        QCOMPARE(w->TbGrp->text(), QString("2"));
+        QCOMPARE(w->TbChiN2->text(), QString("2-2"));
+        QVERIFY(w->CmdPre2->isEnabled());
+        QVERIFY(w->CmdNext2->isEnabled());
+        w->TbChiN2->setText("saved");
+        w->CmdUd_Click();
+        QCOMPARE(afterRows(2, "CODE2,地番,後筆数"), QVector<db::Row>({{10, "2-1", 3}, {11, "saved", 3}, {12, "2-3", 3}}));
+    }
+
+    void aBusyCountChangeIsRetriedOnceTheOtherProgramLetsGo() {
+        MainConnection.open(db->path, 200);
+        openOnSplitParcel();
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        ui::seam().msgBox = [&](const ui::MsgCall& m) {
+            if (m.text == kRetry) other.letGo();
+            return m.text == kRetry ? int(ui::Retry) : int(ui::OK);
+        };
+        enterCount("1");
+        QCOMPARE(messages(), QStringList{kRetry + "|調査後筆属性入力"});
+        QCOMPARE(afterRows(2), QVector<db::Row>({{10, "2-1", 1}}));
+        QCOMPARE(w->TbGcnt->text(), QString("1"));
+        QVERIFY(!w->CmdNext2->isEnabled());
+    }
+
+    // What a Japanese input method commits into the number boxes is read as
+    // the number it shows; a 地番 is stored half-width.
+    void fullWidthInputInTheNumberBoxesAndTheLot() {
+        open();
+        w->TbChiS2->setText("１２．５");
+        int k = 13;
+        w->TbChiS2_KeyPress(k);
+        QCOMPARE(w->TbChiS2->text(), QString("12.5"));
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        w->TbChiS2->setText("３３");
+        w->TbChiN2->setText("１－２");
+        w->CmdUd_Click();
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        QCOMPARE(afterRows(1, "地番,地積"), QVector<db::Row>({{"1-2", "33"}}));
+        QCOMPARE(w->TbChiN2->text(), QString("1-2"));   // the box shows what is stored
+        // Full-width or not, an area has no sign.
+        w->TbChiS2->setText("－５");
+        k = 13;
+        w->TbChiS2_KeyPress(k);
+        QCOMPARE(messages(), QStringList{"数値を入力して下さい|調査後地積"});
+        QCOMPARE(w->TbChiS2->text(), QString("0"));
+        // The count box: "２" and Enter makes two after parcels.
+        enterCount("２");
+        QCOMPARE(afterRows(1).size(), 2);
+        QCOMPARE(w->TbGcnt->text(), QString("2"));
     }
 
     void enterKeysOnTheCountAndAreaBoxes() {

@@ -231,8 +231,9 @@ private slots:
         QCOMPARE(wf::area(), QVariantList({1, 1, 1}));
     }
 
-    // A print that fails is rolled back: the list of the print before, the
-    // inputs and the area stay as they were.
+    // No phrase set chosen: a plain warning titled with the window's
+    // caption; the list of the print before, the inputs and the area stay
+    // as they were.
     void noPhraseSetChosen() {
         open();
         MainConnection.execute("INSERT INTO 現地立会地番List (CODE, 地番) VALUES (99, '前回')");
@@ -242,12 +243,18 @@ private slots:
         w->Lv2->setChecked(1, true);
         w->CmdPri_Click();
         QCOMPARE(ui::seam().previewLog.size(), 0);
-        QCOMPARE(ui::seam().msgLog.value(0).title, QString("エラー発生"));
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        const ui::MsgCall& m = ui::seam().msgLog[0];
+        QCOMPARE(m.text, QString("使用定形文を選択してください"));
+        QCOMPARE(m.title, QString("現地立会依頼書(地域単位）"));
+        QCOMPARE(m.icon(), int(ui::Exclamation));
         QVERIFY(!MainConnection.inTransaction());
         QVERIFY(!InTrans);
         QCOMPARE(wf::workRows("CODE,地番"), QStringList({"99|前回"}));
         QCOMPARE(wf::inputs().value(3), QVariant("東町長"));
         QCOMPARE(wf::inputs().value(6), QVariant(1));
+        QCOMPARE(wf::area(), QVariantList({1, 1, 1}));
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 };
 

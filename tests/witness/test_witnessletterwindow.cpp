@@ -4,6 +4,7 @@
 
 #include "app/MainF.h"
 #include "support/Fixture.h"
+#include "witness/AreaLettersWindow.h"
 #include "witness/WitnessFixture.h"
 #include "witness/WitnessLetterWindow.h"
 
@@ -222,6 +223,50 @@ private slots:
         QCOMPARE(wf::area(), QVariantList({1, 2, -1}));
         w->load();
         QCOMPARE(w->CbTeiKei->ListIndex(), -1);
+    }
+
+    // The area window opened from here stores 依頼人, 実施主体, 実施機関 and
+    // the phrase set when it prints; closing this window afterwards keeps
+    // them. What it did not store keeps what was typed here.
+    void areaWindowsStoredInputsOutliveThisWindow() {
+        wf::fill();
+        wf::setArea(1, 1, 1);
+        wf::setInputs(7, "北辺県南郡東町一丁目1番地", "山田太郎", 1, "東町長", "東町", "東町測量");
+        MainConnection.execute("INSERT INTO 現地立会依頼書定形文 (名称,定形文) VALUES ('短文','本文')");
+        ui::seam().preview = [](const ui::PreviewCall&) {};
+        w->load();
+        w->TbKikan->setText("ここで打った機関");
+        CE地域単位現地立会依頼書* area = &CE地域単位現地立会依頼書::instance();
+        QTimer::singleShot(0, [&] {
+            area->TbIr->setText("西町長");
+            area->TbSyutai->setText("西町");
+            area->CbTeiKei->setListIndex(1);
+            area->Lv->userToggle(0);
+            area->Lv2->setChecked(0, true);
+            area->CmdPri->click();
+            area->CmdEnd->click();
+        });
+        w->CmdTiikiTanni->click();
+        QCOMPARE(ui::seam().previewLog.size(), 1);
+        QCOMPARE(wf::inputs().mid(3), QVariantList({"西町長", "西町", "東町測量", 2}));
+        w->CmdEnd->click();
+        QVERIFY(!w->isLoaded());
+        QCOMPARE(wf::inputs(),
+                 QVariantList({7, "北辺県南郡東町一丁目1番地", "山田太郎", "西町長", "西町", "ここで打った機関", 2}));
+
+        // Closed without a print, the area window stores nothing: what was
+        // typed here is what this window stores.
+        w->load();
+        w->TbIr->setText("ここで打った依頼人");
+        QTimer::singleShot(0, [&] {
+            area->TbIr->setText("保存されない");
+            area->CmdEnd->click();
+        });
+        w->CmdTiikiTanni->click();
+        QCOMPARE(w->TbIr->text(), QString("ここで打った依頼人"));
+        w->CmdEnd->click();
+        QCOMPARE(wf::inputs().mid(3), QVariantList({"ここで打った依頼人", "西町", "ここで打った機関", 2}));
+        QVERIFY(ui::seam().msgLog.isEmpty());
     }
 
     void frame() {

@@ -180,23 +180,36 @@ private slots:
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
     }
 
-    // No phrase set chosen, or a set that is gone: the error box naming the
-    // window, no preview; the print is rolled back, so the list of the print
-    // before and the stored inputs stay as they were.
-    void phraseSetMissing_data() {
-        QTest::addColumn<bool>("deleteSet");
-        QTest::newRow("none chosen") << false;
-        QTest::newRow("set gone") << true;
-    }
-    void phraseSetMissing() {
-        QFETCH(bool, deleteSet);
+    // No phrase set chosen: a plain warning titled with the window's
+    // caption; the list of the print before and the stored inputs stay.
+    void noPhraseSetChosenWarns() {
         openOnYamada();
         MainConnection.execute("INSERT INTO 現地立会地番List (CODE, 地番) VALUES (99, '前回')");
         w->TbIr->setText("保存されない");
-        if (deleteSet)
-            MainConnection.execute("DELETE FROM 現地立会依頼書定形文");
-        else
-            w->CbTeiKei->setListIndex(-1);
+        w->CbTeiKei->setListIndex(-1);
+        w->LV->setChecked(1, true);
+        w->CmdPri_Click();
+        QCOMPARE(previews(), 0);
+        QCOMPARE(ui::seam().msgLog.size(), 1);
+        const ui::MsgCall& m = ui::seam().msgLog[0];
+        QCOMPARE(m.text, QString("使用定形文を選択してください"));
+        QCOMPARE(m.title, QString("現地立会依頼書"));
+        QCOMPARE(m.icon(), int(ui::Exclamation));
+        QCOMPARE(wf::workRows("CODE,地番"), QStringList({"99|前回"}));
+        QCOMPARE(wf::inputs().value(3), QVariant("東町長　東太郎"));
+        QCOMPARE(wf::inputs().value(6), QVariant(1));
+        QVERIFY(!InTrans);
+        QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
+
+    // A chosen set that is gone from the table: the error box naming the
+    // window, no preview; the print is rolled back, so the list of the print
+    // before and the stored inputs stay as they were.
+    void phraseSetGone() {
+        openOnYamada();
+        MainConnection.execute("INSERT INTO 現地立会地番List (CODE, 地番) VALUES (99, '前回')");
+        w->TbIr->setText("保存されない");
+        MainConnection.execute("DELETE FROM 現地立会依頼書定形文");
         w->LV->setChecked(1, true);
         w->CmdPri_Click();
         QCOMPARE(previews(), 0);

@@ -45,6 +45,24 @@ inline QString toHalfWidthNumber(const QString& s) {
     return out;
 }
 
+// A 地番 as an input method may commit it: full-width digits and the hyphen
+// and minus signs become half-width, so that "１００－１" is stored, sorted
+// and matched as "100-1". A long-vowel mark right after a digit is the
+// hyphen key typed in kana mode. Every other character stays as typed.
+inline QString toHalfWidthLotNumber(const QString& s) {
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= u'０' && u <= u'９')
+            out[i] = QChar(u'0' + (u - u'０'));
+        else if (u == u'－' || u == u'−' || u == u'‐' || u == u'‑' || u == u'‒' || u == u'﹣')
+            out[i] = QLatin1Char('-');
+        else if ((u == u'ー' || u == u'ｰ') && i > 0 && out[i - 1] >= QLatin1Char('0') && out[i - 1] <= QLatin1Char('9'))
+            out[i] = QLatin1Char('-');
+    }
+    return out;
+}
+
 // An area as it is stored and printed: half-width digits with an optional
 // point and decimals ("12", "12.5"); no sign, no blanks.
 inline bool isAreaText(const QString& s) {

@@ -139,14 +139,14 @@ QVector<Primitive> Document::primitives(int page) const {
 
 // Breaks the text into lines that fit the box (or stacks its characters for
 // vertical text), aligns them, and drops the lines that fall below the box.
+// A text that is to stay on one line is set smaller instead when it is wider
+// than its box.
 void Document::layoutText(Primitive& p) const {
+    p.fontSize = p.style->fontSize;
     if (p.text.isEmpty()) return;
     if (!fonts_) fonts_ = std::make_unique<FontCache>();
-    auto& fe = fonts_->get(*p.style);
-    const QFontMetricsF& fm = fe.metrics;
     const TextStyle& st = *p.style;
-    const double lineHeight = fm.height();
-    const double ascent = fm.ascent();
+    const FontCache::Entry* fe = &fonts_->get(st);
 
     struct Piece {
         QString text;
@@ -156,14 +156,32 @@ void Document::layoutText(Primitive& p) const {
 
     QString text = p.text;
     text.remove(QLatin1Char('\r'));
+    const double avail = qMax(1.0, p.width - 2 * TextInset);
 
     if (st.vertical) {
         for (QChar ch : text) {
             if (ch == QLatin1Char('\n')) continue;
-            pieces.push_back({QString(ch), fm.horizontalAdvance(ch)});
+            pieces.push_back({QString(ch), fe->metrics.horizontalAdvance(ch)});
         }
+    } else if (st.shrinkToFit) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        double width = fe->metrics.horizontalAdvance(text);
+        if (width > avail) {
+            // Whole pixels of the twips font (a twentieth of a point), from
+            // the proportional size down until the text fits.
+            TextStyle smaller = st;
+            double size = std::floor(st.fontSize * avail / width * 20) / 20;
+            for (;; size -= 0.05) {
+                smaller.fontSize = qMax(0.05, size);
+                fe = &fonts_->get(smaller);
+                width = fe->metrics.horizontalAdvance(text);
+                if (width <= avail || size <= 0.05) break;
+            }
+            p.fontSize = smaller.fontSize;
+        }
+        pieces.push_back({text, width});
     } else {
-        const double avail = qMax(1.0, p.width - 2 * TextInset);
+        const QFontMetricsF& fm = fe->metrics;
         const bool hasBreak = text.contains(QLatin1Char('\n'));
         const double whole = hasBreak ? 0 : fm.horizontalAdvance(text);
         if (!hasBreak && (whole <= avail || !st.wordWrap)) {
@@ -173,7 +191,7 @@ void Document::layoutText(Primitive& p) const {
             pieces.push_back({first, fm.horizontalAdvance(first)});
         } else {
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            QTextLayout tl(text, fe.font);
+            QTextLayout tl(text, fe->font);
             QTextOption opt;
             opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             tl.setTextOption(opt);
@@ -190,6 +208,8 @@ void Document::layoutText(Primitive& p) const {
             tl.endLayout();
         }
     }
+    const double lineHeight = fe->metrics.height();
+    const double ascent = fe->metrics.ascent();
 
     // How many lines fit: at least the first, which is clipped to the box.
     int fit = 0;
@@ -257,9 +277,17 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
             if (p.style->backColor.isValid() && p.style->backColor.alpha() > 0)
                 painter.fillRect(box, p.style->backColor);
             if (p.lines.isEmpty()) break;
-            const QString key = styleKey(*p.style);
+            // A text shrunk to fit its box is drawn in the size it was laid out in.
+            TextStyle shrunk;
+            const TextStyle* style = p.style;
+            if (p.fontSize > 0 && p.fontSize != style->fontSize) {
+                shrunk = *style;
+                shrunk.fontSize = p.fontSize;
+                style = &shrunk;
+            }
+            const QString key = styleKey(*style);
             auto it = fonts.find(key);
-            if (it == fonts.end()) it = fonts.insert(key, twipsFont(*p.style));
+            if (it == fonts.end()) it = fonts.insert(key, twipsFont(*style));
             painter.setFont(*it);
             painter.setPen(p.style->foreColor);
             if (p.clipped) {

@@ -24,6 +24,7 @@ Control& Control::valign(VAlign v) { style.valign = v; return *this; }
 Control& Control::back(const QColor& c) { style.backColor = c; return *this; }
 Control& Control::vertical(bool on) { style.vertical = on; return *this; }
 Control& Control::wrap(bool on) { style.wordWrap = on; return *this; }
+Control& Control::shrinkToFit(bool on) { style.shrinkToFit = on; return *this; }
 Control& Control::weight(int w) { lineWeight = w; return *this; }
 Control& Control::dashed() { lineStyle = LineStyle::Dash; return *this; }
 Control& Control::fill(const QColor& c) { fillColor = c; return *this; }

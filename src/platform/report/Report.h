@@ -49,6 +49,9 @@ struct TextStyle {
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool wordWrap = true;     // long text wraps inside the box (and is clipped to it)
+    // One line whatever its length: a text wider than its box is set in a
+    // smaller size until it fits, never broken (numbers, shares, codes).
+    bool shrinkToFit = false;
     bool vertical = false;    // characters stacked top to bottom
     QColor foreColor = Qt::black;
     QColor backColor;         // invalid: transparent
@@ -85,6 +88,7 @@ public:
     Control& back(const QColor& c);
     Control& vertical(bool on = true);
     Control& wrap(bool on);
+    Control& shrinkToFit(bool on = true);
     Control& weight(int w);
     Control& dashed();
     Control& fill(const QColor& c);
@@ -287,6 +291,7 @@ struct Primitive {
     QString text;
     const TextStyle* style = nullptr;
     QVector<TextLine> lines;   // text laid out in its box; lines that do not fit are dropped
+    double fontSize = 0;       // text: the size it is set in (below the style's when shrunk to fit)
     bool clipped = false;      // some of the text did not fit
     int lineWeight = 1;
     LineStyle lineStyle = LineStyle::Solid;

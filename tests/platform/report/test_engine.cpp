@@ -1,4 +1,5 @@
 // The layout pass of the report engine, checked on the page model.
+#include <QPainter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -282,6 +283,57 @@ private slots:
         QVERIFY(!s.clipped);
         // Vertically centred: equal room above and below the line.
         QVERIFY(s.lines[0].baseline > s.top + s.height / 2.0);
+    }
+
+    // A text kept on one line prints as before when it fits; wider than
+    // its box it is set smaller, never broken, and drawn in that size.
+    void oneLineTextShrinksToFit() {
+        Layout l("shrink");
+        Section& d = l.pageHeader(2000);
+        const QString share = "(9877/10000)";
+        d.label("Plain", 100, 0, 3000, 500, share).font("ＭＳ Ｐ明朝", 9).middle();
+        d.label("Fits", 100, 600, 3000, 500, share).font("ＭＳ Ｐ明朝", 9).middle().shrinkToFit();
+        d.label("Wide", 100, 1200, 700, 500, share).font("ＭＳ Ｐ明朝", 9).align(HAlign::Right).middle().shrinkToFit();
+        d.label("Wraps", 4000, 1200, 700, 500, share).font("ＭＳ Ｐ明朝", 9).middle();
+        Document doc = layOut(l, nullptr);
+        const auto items = doc.primitives(0);
+        const Primitive &plain = items[0], &fits = items[1], &wide = items[2], &wraps = items[3];
+        QCOMPARE(wraps.lines.size(), 2);   // what a number did before
+
+        QCOMPARE(fits.lines.size(), 1);
+        QCOMPARE(fits.fontSize, 9.0);
+        QCOMPARE(fits.lines[0].x, plain.lines[0].x);
+        QCOMPARE(fits.lines[0].width, plain.lines[0].width);
+        QCOMPARE(fits.lines[0].baseline - fits.top, plain.lines[0].baseline - plain.top);
+
+        QCOMPARE(wide.lines.size(), 1);
+        QCOMPARE(wide.lines[0].text, share);
+        QVERIFY(!wide.clipped);
+        // As much smaller as the box is narrower, no smaller.
+        const double proportional = 9 * (wide.width - 60) / plain.lines[0].width;
+        QVERIFY2(wide.fontSize <= proportional && wide.fontSize > proportional - 0.2,
+                 qPrintable(QString::number(wide.fontSize)));
+        QVERIFY(wide.lines[0].x >= wide.left && wide.lines[0].x + wide.lines[0].width <= wide.left + wide.width);
+        QVERIFY(qAbs(wide.lines[0].x + wide.lines[0].width - (wide.left + wide.width - 30)) < 1);   // still right-aligned
+        QVERIFY(wide.lines[0].baseline > wide.top + wide.height / 2.0 && wide.lines[0].baseline < wide.top + wide.height);
+
+        // Drawn in the smaller size: no ink beyond the box.
+        QImage img(doc.paperWidth / 10, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.scale(0.1, 0.1);
+        painter.translate(0, -wide.top);
+        renderPrimitives(painter, {wide});
+        painter.end();
+        const int boxLeft = wide.left / 10, boxRight = (wide.left + wide.width) / 10;
+        int inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    QVERIFY2(x >= boxLeft - 1 && x <= boxRight + 1, qPrintable(QString("ink at x %1").arg(x)));
+                    ++inside;
+                }
+        QVERIFY(inside > 20);
     }
 
     void verticalTextIsStacked() {
