@@ -52,8 +52,8 @@ QString addressJoin(const QString& parcel, const QString& oaza, const QString& k
 // without a point leaves the decimals empty); a placeholder parcel has no
 // 地目 and no area of its own.
 QString fillSql() {
-    const QString beforeInt = AreaIntSql(QStringLiteral("p.地積")), beforeDec = AreaDecSql(QStringLiteral("p.地積"));
-    const QString afterInt = AreaIntSql(QStringLiteral("a.地積")), afterDec = QStringLiteral("NULLIF(%1, '')").arg(AreaDecSql(QStringLiteral("a.地積")));
+    const QString beforeInt = QStringLiteral("AreaInt(p.地積)"), beforeDec = QStringLiteral("trim(AreaDec(p.地積))");
+    const QString afterInt = QStringLiteral("AreaInt(a.地積)"), afterDec = QStringLiteral("NULLIF(trim(AreaDec(a.地積)), '')");
     return QStringLiteral(
                "INSERT INTO 印刷用所有者別調書 (CODE, 住所, 名前, 所在前, 地番前, 地目前, 地積前i, 地積前s,"
                " 所在後, 地番後, 地目後, 地積後i, 地積後s, 原因, 所有権前, 共有者前, Grp用)"
@@ -86,7 +86,8 @@ const QString CoOwnerGroupSql = QStringLiteral(
 
 // Cells that repeat the line before are blanked, only in the rows that
 // change. Before side: a line that repeats the location and 地番 of the
-// line before prints no before cells. After side: the after cells that
+// line before prints no before cells; every placeholder parcel is a parcel
+// of its own and keeps its cells, however many follow one another. After side: the after cells that
 // repeat the after parcel printed last, and those of a parcel merged into
 // another.
 void blankRepeatedCells() {
@@ -95,7 +96,7 @@ void blankRepeatedCells() {
     QString locBefore, lotBefore;
     LastAfterParcel last;
     for (const db::Row& r : rows) {
-        if (SameText(r[1], locBefore) && SameText(r[2], lotBefore)) {
+        if (SameText(r[1], locBefore) && SameText(r[2], lotBefore) && !SameText(r[2], QStringLiteral("*"))) {
             MainConnection.execute(QStringLiteral("UPDATE 印刷用所有者別調書 SET 所在前 = '', 地番前 = '', 地目前 = '',"
                                                   " 地積前i = '', 地積前s = '' WHERE rowid = ?"),
                                    {r[0]});
@@ -149,7 +150,7 @@ namespace {
 // The leading digits of a text as a number, 0 when there are none.
 qint64 leadingNumber(const QString& t) {
     qint64 n = 0;
-    for (int i = 0; i < t.size() && t[i].isDigit() && i < 15; ++i)
+    for (int i = 0; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') && i < 15; ++i)
         n = n * 10 + t[i].digitValue();
     return n;
 }
@@ -375,7 +376,7 @@ void CF土地所有者別調書::Detail_Format() {
     // always one of its own.
     auto count = [](Side& side, const SideCells& c) {
         const QString &l = c.location->text, &n = c.lot->text;
-        if (n == side.lastLot && l == side.lastLocation) return;
+        if (n == side.lastLot && l == side.lastLocation && n != QLatin1String("*")) return;
         ++side.count;
         side.area.add(c.whole->text, c.decimals->text);
         side.lastLocation = l;

@@ -70,7 +70,7 @@ private slots:
                      "|||||<null>",   // no after parcel, like the (empty) one remembered
                      "上野 字 宮前|50|宅地|40|<null>|新規",
                      "<null>|<null>|<null>|<null>|<null>|<null>",
-                     "上野 字 宮前|2-1|田|60|5|分筆 令和1年",
+                     "上野 字 宮前|2-1|田|60|50|分筆 令和1年",
                  }));
         QCOMPARE(ui::seam().previewLog.size(), 1);
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
@@ -167,6 +167,71 @@ private slots:
         QCOMPARE(doc.text(1, "ZFCs"), QString("30"));
         QCOMPARE(doc.text(1, "GFcnt"), QString());
         QCOMPARE(doc.text(1, "LbGhitu"), QString());
+    }
+
+    // Placeholder parcels one after the other in one 小字: each is a line of
+    // its own with its "*", in the statement of its after parcel's owner and
+    // counted there; no other statement comes of them.
+    void consecutivePlaceholdersStayWithTheirOwner() {
+        before({Miyamae, "1", 2, "10"});
+        for (const char* lot : {"20", "21", "22"}) {
+            const qint64 star = before({Miyamae, "*", 1, ""});
+            after(star, {Miyamae, lot, 2, "5.5"}, "新規");
+        }
+        before({Miyamae, "3", 1, "7"});
+        print();
+        const report::Document& doc = lastDocument();
+        QCOMPARE(doc.pageCount(), 2);
+        const int sato = doc.text(0, "Field1") == "佐藤花子" ? 0 : 1;
+        QCOMPARE(doc.text(sato, "Field1"), QString("佐藤花子"));
+        QCOMPARE(doc.texts(sato, "ZF2"), QStringList({"*", "*", "*", "1"}));
+        QCOMPARE(doc.texts(sato, "GF2"), QStringList({"20", "21", "22", ""}));
+        QCOMPARE(doc.text(sato, "ZFcnt"), QString("4"));
+        QCOMPARE(doc.text(sato, "ZFCi"), QString("10"));
+        QCOMPARE(doc.text(sato, "GFcnt"), QString("3"));
+        QCOMPARE(doc.text(sato, "GFCi"), QString("16"));
+        QCOMPARE(doc.text(sato, "GFCs"), QString("50"));
+        QCOMPARE(doc.text(1 - sato, "Field1"), QString("山田太郎"));
+        QCOMPARE(doc.texts(1 - sato, "ZF2"), QStringList({"3"}));
+    }
+
+    // Areas split as the register splits them, full-width digits read as
+    // half-width and decimals rounded to two places; the totals add up the
+    // printed areas.
+    void areasSplitAndAddUpAsPrinted_data() {
+        QTest::addColumn<QStringList>("areas");
+        QTest::addColumn<QStringList>("printed");   // whole|decimals per line
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("decimals");
+        QTest::newRow("full-width") << QStringList({"181.75", "１２．５"}) << QStringList({"181|75", "12|50"}) << "194"
+                                    << "25";
+        QTest::newRow("three decimals") << QStringList({"7.456", "7.456"}) << QStringList({"7|46", "7|46"}) << "14"
+                                        << "92";
+        QTest::newRow("full-width whole") << QStringList({"１２３", "4"}) << QStringList({"123|", "4|"}) << "127" << "";
+        QTest::newRow("rounding up") << QStringList({"0.999", "1.5"}) << QStringList({"1|00", "1|50"}) << "2" << "50";
+    }
+    void areasSplitAndAddUpAsPrinted() {
+        QFETCH(QStringList, areas);
+        QFETCH(QStringList, printed);
+        QFETCH(QString, whole);
+        QFETCH(QString, decimals);
+        int lot = 1;
+        for (const QString& a : areas) {
+            const qint64 p = before({Miyamae, QString::number(lot), 1, a});
+            after(p, {Kawabata, QString::number(lot++), 1, a});
+        }
+        print();
+        const report::Document& doc = lastDocument();
+        QCOMPARE(doc.pageCount(), 1);
+        for (const char* side : {"ZF", "GF"}) {
+            const QString s = QString::fromLatin1(side);
+            const QStringList w = doc.texts(0, s + "3"), d = doc.texts(0, s + "4");
+            QStringList lines;
+            for (int i = 0; i < w.size(); ++i) lines << w[i] + "|" + d.value(i);
+            QCOMPARE(lines, printed);
+            QCOMPARE(doc.text(0, s + "Ci"), whole);
+            QCOMPARE(doc.text(0, s + "Cs"), decimals);
+        }
     }
 
     // A group longer than a page shows its owner on every page.
