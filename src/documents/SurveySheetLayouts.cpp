@@ -238,6 +238,9 @@ CF地籍調査票_出力::CF地籍調査票_出力() : report::Layout(QStringLit
     y += 1500;
     remarks(k, y, 16000);
     makerImprint(d, QStringLiteral("LabelImprint"), X1 - 2400, 16080, 2400, 283).align(HAlign::Right);
+    kyoC_ = &control(QStringLiteral("LbKyoC"));
+    share_ = &control(QStringLiteral("Field15"));
+    rights_ = &control(QStringLiteral("Field13"));
 }
 
 CF地籍調査票_出力& CF地籍調査票_出力::instance() {
@@ -246,34 +249,24 @@ CF地籍調査票_出力& CF地籍調査票_出力::instance() {
 }
 
 void CF地籍調査票_出力::Detail_Format() {
-    // Each look-up may fail on its own; the sheet then prints without it.
-    const auto step = [](const auto& f) {
-        try {
-            f();
-        } catch (const std::exception&) {
-        }
-    };
-    report::Control& kyoC = control(QStringLiteral("LbKyoC"));
-    report::Control& share = control(QStringLiteral("Field15"));
-    report::Control& rights = control(QStringLiteral("Field13"));
-    kyoC.text.clear();
-    share.text.clear();
-    rights.text.clear();
+    kyoC_->text.clear();
+    share_->text.clear();
+    rights_->text.clear();
     qint64 code = 0;
-    step([&] { code = documents::LookUpLocation(value(QStringLiteral("共有者数前"))); });
+    try {
+        code = documents::LookUpLocation(value(QStringLiteral("共有者数前")));
+    } catch (const std::exception&) {
+    }
     if (code == 0) return;
-    step([&] {
-        const auto rows = MainConnection.query(
-            QStringLiteral("SELECT 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE = ? ORDER BY 共有者CD"), {code});
-        if (rows.isEmpty()) return;
-        QVector<std::pair<QVariant, QVariant>> shares;
-        for (const db::Row& r : rows) shares.append({r[0], r[1]});
-        kyoC.text = QStringLiteral("他%1名").arg(rows.size());
-        share.text = documents::RemainingShare(shares);
-    });
-    step([&] {
-        const QVariant r =
-            MainConnection.scalar(QStringLiteral("SELECT 権利 FROM その他権利調査前 WHERE CODE = ? LIMIT 1"), {code});
-        if (!r.isNull() && !r.toString().isEmpty()) rights.text = r.toString();
-    });
+    const auto shares = documents::CoOwnerShares.constFind(code);
+    if (shares != documents::CoOwnerShares.constEnd() && !shares->isEmpty()) {
+        kyoC_->text = QStringLiteral("他%1名").arg(shares->size());
+        try {
+            share_->text = documents::RemainingShare(*shares);
+        } catch (const std::exception&) {
+            // A share too large to sum prints the sheet without it.
+        }
+    }
+    const QVariant r = documents::FirstRights.value(code);
+    if (!r.isNull() && !r.toString().isEmpty()) rights_->text = r.toString();
 }

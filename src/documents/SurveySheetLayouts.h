@@ -2,7 +2,7 @@
 // The three layouts of the cadastral survey sheet, one parcel a page: the
 // on-site and the owner's-wish sheet (one design under two titles) and the
 // data-output sheet, which looks up each parcel's co-owners, remaining share
-// and other rights as it formats the page.
+// and other rights, read once by the print step, as it formats the page.
 
 #include "documents/LayoutKit.h"
 #include "platform/report/Report.h"
@@ -32,4 +32,7 @@ public:
     static CF地籍調査票_出力& instance();
     // Sets LbKyoC, Field15 and Field13 of the sheet being formatted.
     void Detail_Format();
+
+private:
+    report::Control *kyoC_, *share_, *rights_;
 };

@@ -7,11 +7,14 @@
 #include "services/ReportLaunch.h"
 
 #include <QHash>
+#include <functional>
 #include <numeric>
 
 namespace documents {
 
 QHash<qint64, QString> LocationIndex;
+QHash<qint64, QVector<std::pair<QVariant, QVariant>>> CoOwnerShares;
+QHash<qint64, QVariant> FirstRights;
 
 namespace {
 
@@ -162,8 +165,10 @@ bool FillSurveySheetTable() {
                            "LotBranch(筆属性調査前.地番)"));
     });
 
-    db::Recordset sheet(MainConnection, QStringLiteral("印刷用地籍調査票"));
-    if (sheet.eof()) {
+    // The sheets as inserted: each row's parcel CODE, carried in 共有者数前.
+    const QVector<db::Row> sheets =
+        MainConnection.query(QStringLiteral("SELECT rowid, 共有者数前 FROM 印刷用地籍調査票 ORDER BY rowid"));
+    if (sheets.isEmpty()) {
         warn(QStringLiteral("印刷する条件が選択されていません"));
         return false;
     }
@@ -172,27 +177,28 @@ bool FillSurveySheetTable() {
         const RowsByCode rights(QStringLiteral("SELECT * FROM その他権利調査前"));
         const int name = coOwners.col("共有者名"), num = coOwners.col("持分分子"), den = coOwners.col("持分分母");
         const int right = rights.col("権利");
-        for (sheet.moveFirst(); !sheet.eof(); sheet.moveNext()) {
-            const qint64 code = sheet.value(QStringLiteral("共有者数前")).toLongLong();
+        // Most parcels have neither co-owners nor other rights: one UPDATE
+        // blanks the carried codes of all, and only the others are written
+        // one by one.
+        MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = '', 共有者名前 = ''"));
+        for (const db::Row& sheet : sheets) {
+            const qint64 code = sheet[1].toLongLong();
             const auto r = rights.of(code);
-            if (!r.isEmpty()) sheet.setValue(QStringLiteral("その他の権利"), r.first()[right]);
             const auto owners = coOwners.of(code);
-            if (owners.isEmpty()) {
-                sheet.setValue(QStringLiteral("共有者数前"), QString(""));
-                sheet.setValue(QStringLiteral("共有者名前"), QString(""));
-            } else {
-                QString list;
-                QVector<std::pair<QVariant, QVariant>> shares;
-                for (const db::Row& o : owners) {
-                    list += textOf(o[name]) + QStringLiteral(" （") + textOf(o[num]) + QLatin1Char('/') +
-                            textOf(o[den]) + QStringLiteral("）　　");
-                    shares.append({o[num], o[den]});
-                }
-                sheet.setValue(QStringLiteral("共有者数前"), QStringLiteral("他 %1名").arg(owners.size()));
-                sheet.setValue(QStringLiteral("共有者名前"), list);
-                sheet.setValue(QStringLiteral("共有割合"), RemainingShare(shares));
+            if (!r.isEmpty())
+                MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET その他の権利 = ? WHERE rowid = ?"),
+                                       {r.first()[right], sheet[0]});
+            if (owners.isEmpty()) continue;
+            QString list;
+            QVector<std::pair<QVariant, QVariant>> shares;
+            for (const db::Row& o : owners) {
+                list += textOf(o[name]) + QStringLiteral(" （") + textOf(o[num]) + QLatin1Char('/') + textOf(o[den]) +
+                        QStringLiteral("）　　");
+                shares.append({o[num], o[den]});
             }
-            sheet.update();
+            MainConnection.execute(
+                QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = ?, 共有者名前 = ?, 共有割合 = ? WHERE rowid = ?"),
+                {QStringLiteral("他 %1名").arg(owners.size()), list, RemainingShare(shares), sheet[0]});
         }
     });
     return true;
@@ -247,6 +253,21 @@ bool PrepareDataOutputSheet() {
         OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
         QStringLiteral("WHERE ") + IsSelected);
     for (const db::Row& r : rows) LocationIndex.insert(r[0].toLongLong(), textOf(r[1]));
+    CoOwnerShares.clear();
+    FirstRights.clear();
+    const auto readWhole = [](const QString& sql, const std::function<void(qint64, const db::Row&)>& take) {
+        try {
+            for (const db::Row& r : MainConnection.query(sql))
+                if (!r[0].isNull() && LocationIndex.contains(r[0].toLongLong())) take(r[0].toLongLong(), r);
+        } catch (const std::exception&) {
+        }
+    };
+    readWhole(QStringLiteral("SELECT CODE, 持分分子, 持分分母 FROM 共有者調査前 ORDER BY CODE, 共有者CD, rowid"),
+              [](qint64 code, const db::Row& r) { CoOwnerShares[code].append({r[1], r[2]}); });
+    readWhole(QStringLiteral("SELECT CODE, 権利 FROM その他権利調査前 ORDER BY rowid"),
+              [](qint64 code, const db::Row& r) {
+                  if (!FirstRights.contains(code)) FirstRights.insert(code, r[1]);
+              });
     return true;
 }
 

@@ -52,9 +52,17 @@ extern QHash<qint64, QString> LocationIndex;
 // sheet so never shows the owners of another parcel of the same location.
 qint64 LookUpLocation(const QVariant& carriedCode);
 
+// Of every parcel, the co-owners' shares (持分分子, 持分分母) in 共有者CD order
+// and its first other right (権利, Null included), as the data-output sheets
+// print them. Read whole by every data-output print, so that no page queries
+// its own; a table that cannot be read leaves its part of the sheets blank.
+extern QHash<qint64, QVector<std::pair<QVariant, QVariant>>> CoOwnerShares;
+extern QHash<qint64, QVariant> FirstRights;
+
 // The data-output work table and the location index from 印刷選択List: one
 // sheet per after parcel of each chosen parcel, its row carrying the before
-// parcel's CODE in 共有者数前, which the layout does not print. False (after
+// parcel's CODE in 共有者数前, which the layout does not print, and the
+// co-owners' shares and rights of the chosen parcels. False (after
 // its warning) when there is nothing to print.
 bool PrepareDataOutputSheet();
 

@@ -46,40 +46,43 @@ int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chose
     // signs of the print before as they were, never a part of this one.
     GuardedTransaction([&] {
         MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札"));
-        db::Recordset signs(MainConnection, QStringLiteral("印刷用一筆地調査標札"));
+        // Two signs a page: a left sign waits for its right one, and each
+        // page goes in with one INSERT (the last alone when the count is odd).
+        static const QString side1 = QStringLiteral(
+            "INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1, 名前1) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        static const QString bothSides = QStringLiteral(
+            "INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1, 名前1,"
+            " 字2, 地番2, 地目2, 地積i2, 地積s2, 住所2, 名前2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QVariantList page;
         QVector<AreaNotANumber::Parcel> badAreas;
-        bool left = true;
         for (const KoazaChoice& k : chosen) {
             QStringList cols;
             const auto rows = MainConnection.query(
                 QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
                                "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
                 {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
-            const auto at = [&](const db::Row& r, const char* c) { return r[cols.indexOf(QString::fromUtf8(c))]; };
+            const int oazaName = cols.indexOf(QStringLiteral("大字名")), koazaName = cols.indexOf(QStringLiteral("小字名")),
+                      lotColumn = cols.indexOf(QStringLiteral("地番")), kind = cols.indexOf(QStringLiteral("地目")),
+                      areaColumn = cols.indexOf(QStringLiteral("地積")), address = cols.indexOf(QStringLiteral("住所")),
+                      ownerName = cols.indexOf(QStringLiteral("所有者名"));
             for (const db::Row& r : rows) {
-                const QString place = textOf(at(r, "大字名")) + QStringLiteral(" 字 ") + textOf(at(r, "小字名"));
-                const std::optional<db::AreaParts> a = db::AreaIntDecSplit(at(r, "地積"));
+                const QString place = textOf(r[oazaName]) + QStringLiteral(" 字 ") + textOf(r[koazaName]);
+                const std::optional<db::AreaParts> a = db::AreaIntDecSplit(r[areaColumn]);
                 // Every parcel to correct is named, so the signs stop filling
                 // at the first but the reading goes on.
-                if (!a) badAreas.append({place, textOf(at(r, "地番")), textOf(at(r, "地積"))});
+                if (!a) badAreas.append({place, textOf(r[lotColumn]), textOf(r[areaColumn])});
                 if (!badAreas.isEmpty()) continue;
-                const QString side = left ? QStringLiteral("1") : QStringLiteral("2");
-                if (left) signs.addNew();
-                else signs.moveLast();  // the right sign of the page appended last
-                signs.setValue(QStringLiteral("字") + side, place);
-                signs.setValue(QStringLiteral("地番") + side, at(r, "地番"));
-                signs.setValue(QStringLiteral("地目") + side, at(r, "地目"));
-                signs.setValue(QStringLiteral("地積i") + side, a->integer);
-                signs.setValue(QStringLiteral("地積s") + side, a->decimals);
-                signs.setValue(QStringLiteral("住所") + side, trimBlanks(at(r, "住所")));
-                signs.setValue(QStringLiteral("名前") + side, trimBlanks(at(r, "所有者名")));
-                signs.update();
-                left = !left;
+                page << place << r[lotColumn] << r[kind] << a->integer << a->decimals << trimBlanks(r[address])
+                     << trimBlanks(r[ownerName]);
+                if (page.size() == 14) {
+                    MainConnection.execute(bothSides, page);
+                    page.clear();
+                }
                 ++count;
             }
         }
         if (!badAreas.isEmpty()) throw AreaNotANumber(badAreas);
-        signs.close();
+        if (!page.isEmpty()) MainConnection.execute(side1, page);
     });
     return count;
 }

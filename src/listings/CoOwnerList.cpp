@@ -10,11 +10,9 @@ namespace {
 
 const QString Title = QStringLiteral("共有地氏名表印刷");
 
-// One row per co-owner of a selected parcel whose address resolves along the
+// The rows of a selected parcel's co-owners whose address resolves along the
 // whole chain of masters and whose co-owner names an owner.
-const QString CoOwnerSql = QStringLiteral(
-    "SELECT 大字マスタ.大字名, 小字マスタ.小字名, p.地番, 所有者マスタ.住所, 所有者マスタ.名前,"
-    " 共有者調査前.持分分子, 共有者調査前.持分分母, 共有者調査前.備考"
+const QString CoOwnerRowsSql = QStringLiteral(
     " FROM 筆属性調査前 AS p"
     " INNER JOIN 共有者調査前 ON p.CODE = 共有者調査前.CODE"
     " INNER JOIN 所有者マスタ ON 共有者調査前.共有者CD = 所有者マスタ.CODE"
@@ -26,32 +24,39 @@ const QString CoOwnerSql = QStringLiteral(
     " AND p.町・村 = 大字マスタ.CCD AND p.大字 = 大字マスタ.CODE"
     " INNER JOIN 小字マスタ ON p.都道府県 = 小字マスタ.TCD AND p.市・郡 = 小字マスタ.SCD"
     " AND p.町・村 = 小字マスタ.CCD AND p.大字 = 小字マスタ.OCD AND p.小字 = 小字マスタ.CODE"
-    " WHERE ") + IsSelectedParcel(QStringLiteral("p")) + QStringLiteral(
-    " ORDER BY p.大字, p.小字, LotMain(p.地番), LotBranch(p.地番), p.CODE, 共有者調査前.rowid");
+    " WHERE ") + IsSelectedParcel(QStringLiteral("p"));
+
+// One work-table row per co-owner, in 字 order and numeric 地番 order: the
+// parcel's heading, 地番, the co-owner's address and name, the share and the
+// remark, each Null printed as "".
+const QString FillSql =
+    QStringLiteral("INSERT INTO 印刷用共有者氏名表 (住所2, 地番1, 住所1, 名称1, 持分1, 備考1)"
+                   " SELECT IFNULL(大字マスタ.大字名, '') || '  字 ' || IFNULL(小字マスタ.小字名, '') || '  ' ||"
+                   " IFNULL(p.地番, ''), IFNULL(p.地番, ''), IFNULL(所有者マスタ.住所, ''), IFNULL(所有者マスタ.名前, ''),"
+                   " IFNULL(共有者調査前.持分分子, '') || ' ／ ' || IFNULL(共有者調査前.持分分母, ''),"
+                   " IFNULL(共有者調査前.備考, '')") +
+    CoOwnerRowsSql +
+    QStringLiteral(" ORDER BY p.大字, p.小字, LotMain(p.地番), LotBranch(p.地番), p.CODE, 共有者調査前.rowid");
 
 }  // namespace
 
 void PrintCoOwnerList(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    FillPrintSelectionList(area, picks, Placeholders::Exclude, NumericLotOrder(QStringLiteral("地番")));
-
-    const QVector<db::Row> rows = MainConnection.query(CoOwnerSql);
-    if (rows.isEmpty()) {
+    // One transaction for the print; a selection without co-owners keeps
+    // the work table of the print before.
+    bool any = false;
+    GuardedTransaction([&] {
+        WritePrintSelectionList(area, picks, Placeholders::Exclude, NumericLotOrder(QStringLiteral("地番")));
+        any = !MainConnection.scalar(QStringLiteral("SELECT 1") + CoOwnerRowsSql + QStringLiteral(" LIMIT 1")).isNull();
+        if (!any) return;
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用共有者氏名表"));
+        MainConnection.execute(FillSql);
+    });
+    if (!any) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("印刷選択範囲内の地番に共有地はありません"), ui::Exclamation, Title);
         return;
     }
-    GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用共有者氏名表")); });
-    GuardedTransaction([&] {
-        for (const db::Row& r : rows) {
-            const QString heading = textOf(r[0]) + QStringLiteral("  字 ") + textOf(r[1]) + QStringLiteral("  ") + textOf(r[2]);
-            const QString share = textOf(r[5]) + QStringLiteral(" ／ ") + textOf(r[6]);
-            MainConnection.execute(
-                QStringLiteral("INSERT INTO 印刷用共有者氏名表 (住所2, 地番1, 住所1, 名称1, 持分1, 備考1)"
-                               " VALUES (?, ?, ?, ?, ?, ?)"),
-                {heading, textOf(r[2]), textOf(r[3]), textOf(r[4]), share, textOf(r[7])});
-        }
-    });
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF共有者氏名表AR3::instance(), QString(), owner);
 }
@@ -111,6 +116,9 @@ CF共有者氏名表AR3::CF共有者氏名表AR3() : report::Layout(QStringLiter
     (void)pf;
 
     d.format = [this] { Detail_Format(); };
+    heading_ = &control(QStringLiteral("Field1"));
+    for (int r = 0; r < RowsPerPage; ++r)
+        for (int c = 0; c < 4; ++c) cells_[r][c] = &control(QStringLiteral("Field%1").arg(100 * (c + 1) + r));
 }
 
 CF共有者氏名表AR3& CF共有者氏名表AR3::instance() {
@@ -129,18 +137,18 @@ void CF共有者氏名表AR3::FetchData(bool& eof) { eof = rs_.eof(); }
 void CF共有者氏名表AR3::ReportEnd() { rs_.close(); }
 
 void CF共有者氏名表AR3::Detail_Format() {
-    const QString heading = textOf(rs_.value(QStringLiteral("住所2")));
-    control(QStringLiteral("Field1")).text = heading;
-    for (int r = 0; r < RowsPerPage; ++r)
-        for (int series : {100, 200, 300, 400}) control(QStringLiteral("Field%1").arg(series + r)).text.clear();
+    const int headingColumn = rs_.fieldIndex(QStringLiteral("住所2"));
+    const int columns[4] = {rs_.fieldIndex(QStringLiteral("持分1")), rs_.fieldIndex(QStringLiteral("住所1")),
+                            rs_.fieldIndex(QStringLiteral("名称1")), rs_.fieldIndex(QStringLiteral("備考1"))};
+    const QString heading = textOf(rs_.value(headingColumn));
+    heading_->text = heading;
+    for (auto& row : cells_)
+        for (report::Control* c : row) c->text.clear();
     // The parcel's co-owners fill the rows from the top; the page ends at its
     // last co-owner or after 22, and the next page goes on from there.
     for (int r = 0; r < RowsPerPage && !rs_.eof(); ++r) {
-        control(QStringLiteral("Field%1").arg(100 + r)).text = textOf(rs_.value(QStringLiteral("持分1")));
-        control(QStringLiteral("Field%1").arg(200 + r)).text = textOf(rs_.value(QStringLiteral("住所1")));
-        control(QStringLiteral("Field%1").arg(300 + r)).text = textOf(rs_.value(QStringLiteral("名称1")));
-        control(QStringLiteral("Field%1").arg(400 + r)).text = textOf(rs_.value(QStringLiteral("備考1")));
+        for (int c = 0; c < 4; ++c) cells_[r][c]->text = textOf(rs_.value(columns[c]));
         rs_.moveNext();
-        if (!rs_.eof() && textOf(rs_.value(QStringLiteral("住所2"))) != heading) break;
+        if (!rs_.eof() && textOf(rs_.value(headingColumn)) != heading) break;
     }
 }

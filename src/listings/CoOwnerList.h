@@ -37,4 +37,8 @@ protected:
 private:
     void Detail_Format();
     db::Recordset rs_;
+    // Field1 and the cells of the 22 rows (Field100.., Field200.., Field300..,
+    // Field400..), looked up once.
+    report::Control* heading_;
+    report::Control* cells_[RowsPerPage][4];
 };

@@ -30,11 +30,16 @@ const QString OtherRightsSql =
     // The pages follow the order the parcels were chosen in.
     QStringLiteral(" ORDER BY ") + SelectionOrder(QStringLiteral("p")) + QStringLiteral(", p.CODE");
 
+// Whether OtherRightsSql gives a row at all: its joins are all LEFT, so it
+// has one for every flagged selected parcel; the first found answers.
+const QString AnyOtherRightsSql = QStringLiteral("SELECT 1 FROM 筆属性調査前 AS p WHERE p.予備２ = '有り' AND ") +
+                                  IsSelectedParcel(QStringLiteral("p")) + QStringLiteral(" LIMIT 1");
+
 void PrintOtherRights(const AreaCodes& area, const KoazaPicks& picks, QWidget* owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);
     FillPrintSelectionList(area, picks, Placeholders::Exclude,
                            QStringLiteral("大字, 小字, 所有者, ") + NumericLotOrder(QStringLiteral("地番")));
-    if (MainConnection.query(OtherRightsSql).isEmpty()) {
+    if (MainConnection.scalar(AnyOtherRightsSql).isNull()) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("選択範囲に所有権以外の権利情報の登録はありません"), ui::Exclamation, Title);
         return;
@@ -97,6 +102,8 @@ CFその他の権利::CFその他の権利() : report::Layout(QStringLiteral("�
     makerImprint(d, QStringLiteral("Label8"), 8929, 16000, 1417, 284).size(9).align(report::HAlign::Right);
 
     d.format = [this] { Detail_Format(); };
+    coOwnersLine_ = &control(QStringLiteral("LbKyoU"));
+    parcelCode_ = &control(QStringLiteral("CD"));
 }
 
 CFその他の権利& CFその他の権利::instance() {
@@ -104,17 +111,19 @@ CFその他の権利& CFその他の権利::instance() {
     return *layout;
 }
 
+void CFその他の権利::ReportStart() {
+    // Every parcel's co-owners read once, in the order a page lists them.
+    coOwners_.clear();
+    for (const db::Row& r : MainConnection.query(QStringLiteral(
+             "SELECT CODE, 共有者名, 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE IS NOT NULL ORDER BY CODE, 共有者CD, rowid")))
+        coOwners_[r[0].toLongLong()] +=
+            textOf(r[1]) + QStringLiteral(" (") + textOf(r[2]) + QLatin1Char('/') + textOf(r[3]) + QStringLiteral(")   ");
+}
+
+void CFその他の権利::ReportEnd() { coOwners_.clear(); }
+
 void CFその他の権利::Detail_Format() {
-    report::Control& line = control(QStringLiteral("LbKyoU"));
-    line.text.clear();
-    line.visible = false;
-    const qint64 parcel = control(QStringLiteral("CD")).text.toLongLong();
-    const QVector<db::Row> rows = MainConnection.query(
-        QStringLiteral("SELECT 共有者名, 持分分子, 持分分母 FROM 共有者調査前 WHERE CODE = ? ORDER BY 共有者CD, rowid"),
-        {parcel});
-    QString text;
-    for (const db::Row& r : rows)
-        text += textOf(r[0]) + QStringLiteral(" (") + textOf(r[1]) + QLatin1Char('/') + textOf(r[2]) + QStringLiteral(")   ");
-    line.text = rows.isEmpty() ? QStringLiteral("無し") : text;
-    line.visible = true;
+    const QString text = coOwners_.value(parcelCode_->text.toLongLong());
+    coOwnersLine_->text = text.isEmpty() ? QStringLiteral("無し") : text;
+    coOwnersLine_->visible = true;
 }

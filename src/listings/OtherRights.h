@@ -25,6 +25,13 @@ public:
     CFその他の権利();
     static CFその他の権利& instance();
 
+protected:
+    void ReportStart() override;
+    void ReportEnd() override;
+
 private:
     void Detail_Format();
+    report::Control *coOwnersLine_, *parcelCode_;
+    // Each parcel's co-owner line by its CODE, for the run of the layout.
+    QHash<qint64, QString> coOwners_;
 };

@@ -91,29 +91,29 @@ void CE土地所有者一覧::CmdPri_Click() {
 void CE土地所有者一覧::printSteps() {
     ui::setMousePointer(ui::Pointer::Hourglass);
     const bool before = Op[0]->isChecked();
-    const QVector<db::Row> owners = MainConnection.query(before ? BeforeOwnersSql : AfterOwnersSql);
-    if (owners.isEmpty()) {
-        GuardedTransaction([] { MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用土地所有者現住所録")); });
+    // One line per owner: a row that repeats the name and address of the row
+    // before is the same owner again. The owners go in in the query's order,
+    // the repeats come out and the lines are numbered, all in SQL and in one
+    // transaction.
+    bool any = false;
+    GuardedTransaction([&] {
+        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用土地所有者現住所録"));
+        any = MainConnection.execute(QStringLiteral("INSERT INTO 印刷用土地所有者現住所録 (名前, 郵便番号, 住所, 性別, 生年月日, TEL) ") +
+                                     (before ? BeforeOwnersSql : AfterOwnersSql)) > 0;
+        if (!any) return;
+        MainConnection.execute(QStringLiteral(
+            "DELETE FROM 印刷用土地所有者現住所録 WHERE rowid IN (SELECT id FROM (SELECT rowid AS id,"
+            " IFNULL(名前, '') = IFNULL(lag(名前) OVER w, '') AND IFNULL(住所, '') = IFNULL(lag(住所) OVER w, '') AS again"
+            " FROM 印刷用土地所有者現住所録 WINDOW w AS (ORDER BY rowid)) WHERE again)"));
+        MainConnection.execute(QStringLiteral(
+            "UPDATE 印刷用土地所有者現住所録 SET 番号 = k.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY rowid) AS n"
+            " FROM 印刷用土地所有者現住所録) AS k WHERE 印刷用土地所有者現住所録.rowid = k.id"));
+    });
+    if (!any) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::MsgBox(QStringLiteral("所有者の情報が登録されていません"), ui::Exclamation, Title);
         return;
     }
-    // One line per owner: a row that repeats the name and address of the row
-    // before is the same owner again.
-    GuardedTransaction([&] {
-        MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用土地所有者現住所録"));
-        QString name, address;
-        int number = 1;
-        for (const db::Row& r : owners) {
-            if (textOf(r[0]) == name && textOf(r[2]) == address) continue;
-            MainConnection.execute(
-                QStringLiteral("INSERT INTO 印刷用土地所有者現住所録 (番号, 名前, 郵便番号, 住所, 性別, 生年月日, TEL)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {number++, r[0], r[1], r[2], r[3], r[4], r[5]});
-            name = textOf(r[0]);
-            address = textOf(r[2]);
-        }
-    });
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF土地所有者現住所録::instance(), QStringLiteral("印刷用土地所有者現住所録"), this,
                       {{QStringLiteral("LBZG"), before ? QStringLiteral("調査前") : QStringLiteral("調査後")},

@@ -305,14 +305,17 @@ private slots:
         address.CbT->setListIndex(1);   // 青森県
         address.CmdAdd_Click();
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 市・郡マスタ WHERE CODE IS NULL").toInt(), 1);
-        // A code "終了" refuses (青森市 has it), still in its row: dropped, and
-        // the exit goes on.
+        // A code "終了" refuses (青森市 has it), still in its row: the user is
+        // told, the exit stops with the window open; the next exit goes on.
         const int c = address.DBGrid->columnIndex("CODE");
         address.DBGrid->setCol(c);
         QVERIFY(address.DBGrid->typeCell(c, "1"));
 
         fixture::resetSeam();
         fixture::answerMessages(ui::Yes);
+        MainF::instance().CSCmdBtn1_Click();
+        QCOMPARE(ended, -1);
+        QVERIFY(address.isLoaded());
         MainF::instance().CSCmdBtn1_Click();
         QCOMPARE(ended, 0);
         QVERIFY(!flat.isLoaded());

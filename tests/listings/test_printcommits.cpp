@@ -64,13 +64,17 @@ private slots:
         QCOMPARE(ui::seam().previewLog.size(), 2);
     }
 
-    // The register writes its chosen parcels, its rows and their blanked
-    // repeats in one transaction.
-    void theRegisterCommitsOnce() {
+    // The register and the co-owner list write their chosen parcels and
+    // their rows (the register's blanked repeats too) in one transaction.
+    void printsCommitOnce() {
         for (int variant : {0, 1})
             QCOMPARE(commitsOf([&](const listings::KoazaPicks& p) { listings::PrintRegister(Area, p, variant, nullptr); },
                                {Miyamae, Kawabata}),
                      1);
+        QCOMPARE(commitsOf([](const listings::KoazaPicks& p) { listings::PrintCoOwnerList(Area, p, nullptr); },
+                           {Miyamae, Kawabata}),
+                 1);
+        QCOMPARE(rowsOf("SELECT count(*) FROM 印刷用共有者氏名表"), QStringList({"8"}));
     }
 
     void aFailedSelectionLeavesTheListOfThePrintBefore() {
