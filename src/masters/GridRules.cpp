@@ -62,48 +62,23 @@ void gridErrorFilter(int dataError, int& response, std::initializer_list<int> ex
         response = 0;
         return;
     }
+    if (db::isBusyError(dataError)) {
+        // The row waited once for the other program; the user says whether
+        // to wait again. Not written, it stays in edit with what was typed.
+        response = AskRetryBusy() ? ui::DataGrid::RetryWrite : 0;
+        return;
+    }
     for (int n : extraSilenced)
         if (n == dataError) response = 0;
 }
 
 bool settlePendingRowForClosing(ui::DataGrid& grid) {
-    const std::function<void(int, int&)> own = grid.Error;
-    int busy = 0;
-    grid.Error = [&](int dataError, int& response) {
-        if (db::isBusyError(dataError)) {
-            busy = dataError;
-            response = 0;   // the question below names the cause
-            return;
-        }
-        if (own) own(dataError, response);
-    };
     // The question shows the arrow and a retry the hourglass: the window's
     // own pointer comes back afterwards.
-    struct Restore {
-        ui::DataGrid& grid;
-        const std::function<void(int, int&)>& own;
-        const ui::Pointer pointer = ui::mousePointer();
-        ~Restore() {
-            grid.Error = own;
-            ui::setMousePointer(pointer);
-        }
-    } restore{grid, own};
-    for (;;) {
-        busy = 0;
-        try {
-            if (grid.saveRow()) return true;
-        } catch (const db::DbError& e) {
-            // The window's own check of the row (a duplicate-code look-up)
-            // found the database held: the row has not been judged yet.
-            if (!db::isBusyError(e.number)) throw;
-            busy = e.number;
-        }
-        if (!busy) {
-            grid.cancelRowEdit();
-            return true;
-        }
-        if (!AskRetryBusy()) return false;
-    }
+    const ui::Pointer pointer = ui::mousePointer();
+    const bool saved = grid.saveRow();
+    ui::setMousePointer(pointer);
+    return saved;
 }
 
 void codeCellRule(ui::DataGrid& grid, int col, QString& text, bool& cancel, const QString& caption) {

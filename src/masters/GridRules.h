@@ -33,15 +33,16 @@ void warnPendingNewRow(const QString& caption);
 
 // The grid's Error filter: 7007 shows "入力データの値が不正です" and answers 0;
 // 7011, 16389 and the window's `extraSilenced` numbers answer 0 silently;
-// any other number is left to the grid.
+// a row the busy database would not take puts the question of AskRetryBusy
+// and answers RetryWrite for "再試行"; any other number is left to the grid.
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
 
-// Settles the grid's pending row as its window closes: the row is saved, or
-// dropped when the window's rule or a fault refuses it (the grid said why).
-// While another program holds the database the question of AskRetryBusy is
-// put in place of the grid's message. False when the user answered
-// "キャンセル": the row stays in edit with the user's text, and the window is
-// to stay open so that nothing typed is lost.
+// Settles the grid's pending row as its window closes: true when it is
+// saved (or nothing was pending). False when the window's rule, the grid's
+// type check or a fault refused it, or the busy database kept it and the
+// user answered "キャンセル": the user has been told why, the row stays in
+// edit with the user's text, and the window is to stay open so that
+// nothing typed is lost.
 bool settlePendingRowForClosing(ui::DataGrid& grid);
 
 // The CODE cell's rule, run on the typed text before the grid's own type

@@ -96,8 +96,12 @@ void MstEdit1::OpenL(const QString& MstN) {
     if (!m) return;
     load();
     // A change still pending in the master shown goes through its check
-    // before the window turns to another master.
-    if (DBGrid->isBound() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    // before the window turns to another master; one refused keeps the
+    // window on it, in front, with the user's text.
+    if (DBGrid->isBound() && !DBGrid->saveRow()) {
+        showModeless();
+        return;
+    }
     // Each opening starts with the leaving-the-grid check in force again.
     IsClosing = false;
     DBGrid->setConnection(&MainConnection);
@@ -135,7 +139,8 @@ void MstEdit1::ApplyColumnLayout() {
 void MstEdit1::CmdAdd_Click() {
     const FlatMaster* m = masterOf(MstN_);
     if (!m || !DBGrid->isBound()) return;
-    if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    // A row the checks refused stays with the user to correct.
+    if (!DBGrid->saveRow()) return;
     IsAdding = true;
     if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
         IsAdding = false;
@@ -176,9 +181,9 @@ void MstEdit1::CmdAdd_Click() {
 
 void MstEdit1::CmdEnd_Click() {
     IsClosing = true;
-    // A pending change passes the same code check as leaving the row; a
-    // refused row loses its change and the closing goes on. One the busy
-    // database would not take keeps the window open.
+    // A pending change passes the same checks as leaving the row. One they
+    // refuse, or the busy database would not take, keeps the window open
+    // with the row in edit, as the user was told.
     bool kept = false;
     try {
         kept = DBGrid->isBound() && !masters::settlePendingRowForClosing(*DBGrid);
@@ -254,6 +259,9 @@ void MstEdit1::DBGrid_LostFocus() {
         // written; only a new row's code is looked at here.
         const QVariant stored = masters::storedValue(*DBGrid, kCode);
         if (!stored.isNull() && stored.toString() == text) return;
+        // A new row still waiting for its code: "追加" and "終了" speak of
+        // it, and the focus goes to one of them.
+        if (stored.isNull() && text.trimmed().isEmpty()) return;
         if (!masters::isCodeText(text)) {
             masters::warnCodeNotNumeric(windowTitle());
             blankNewCode();

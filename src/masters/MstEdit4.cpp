@@ -151,8 +151,11 @@ void MstEdit4::OpenL(const QString& MstN) {
     const Level* l = levelOf(MstN);
     if (!l) return;
     load();
-    if (DBGrid->isBound() && DBGrid->recordset() == &MasterGridSource && !DBGrid->saveRow())
-        DBGrid->cancelRowEdit();
+    // A refused row keeps the window on it, in front, with the user's text.
+    if (DBGrid->isBound() && DBGrid->recordset() == &MasterGridSource && !DBGrid->saveRow()) {
+        showModeless();
+        return;
+    }
     MstN_ = MstN;
     // The grid and the lower lists of the master shown before belong to it.
     for (ui::ComboList* cb : {CbS, CbC, CbO}) cb->Clear();
@@ -261,7 +264,8 @@ void MstEdit4::CmdAdd_Click() {
     const Level* l = level();
     if (!l || lastParent()->Text().isEmpty()) return;
     if (DBGrid->recordset() != &MasterGridSource) return;
-    if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    // A row the checks refused stays with the user to correct.
+    if (!DBGrid->saveRow()) return;
     IsAdding = true;
     if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
         IsAdding = false;
@@ -292,8 +296,8 @@ void MstEdit4::CmdAdd_Click() {
 
 void MstEdit4::CmdEnd_Click() {
     const Level* l = level();
-    // A pending change passes the code check; a refused one is dropped. One
-    // the busy database would not take keeps the window open.
+    // A pending change passes the code check. One refused, or one the busy
+    // database would not take, keeps the window open with the row in edit.
     bool kept = false;
     try {
         kept = DBGrid->recordset() == &MasterGridSource && !masters::settlePendingRowForClosing(*DBGrid);

@@ -95,6 +95,8 @@ void EditKyoU::ApplyColumnSettings() {
 
 void EditKyoU::CmdAdd_Click() {
     if (!gridShowsCoOwners()) return;
+    // A row the grid refused stays with the user to correct.
+    if (!DBGrid->saveRow()) return;
     if (CoOwnerGridSource.recordCount() > 0) {
         DBGrid->moveLast();
         if (DBGrid->columns(QStringLiteral("共有者CD")).text().isEmpty()) {
@@ -166,8 +168,8 @@ void EditKyoU::DBGrid_RowColChange(int, int) {
 
 void EditKyoU::CmdEnd_Click() {
     const QString table = coOwnerTable();
-    // A typed change not saved yet is saved first; one the grid refuses is
-    // dropped. One the busy database would not take keeps the window open.
+    // A typed change not saved yet is saved first. One the grid refuses, or
+    // the busy database would not take, keeps the window open with it.
     bool kept = false;
     try {
         kept = gridShowsCoOwners() && !masters::settlePendingRowForClosing(*DBGrid);

@@ -283,36 +283,23 @@ void Mstedit2::RestoreArea() {
 
 // ---------------------------------------------------------------- closing
 
-void Mstedit2::CmdEnd_Click() {
-    // The grid's checks stay off while the window closes.
-    IsAdding = true;
-    unload();
-}
+void Mstedit2::CmdEnd_Click() { unload(); }
 
 void Mstedit2::Form_QueryUnload(bool& cancel) {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    IsAdding = true;
-    try {
-        // A value still being typed belongs to the row before anything else;
-        // one the grid refuses is dropped with the row's edit.
-        if (gridShowsParcels() && !DBGrid->commitEdit()) DBGrid->cancelRowEdit();
-        if (gridShowsParcels() && ParcelGridSource.editMode() != db::EditMode::None) {
-            // A row whose 地番 was blanked keeps what it had: saved blank it
-            // would drop the parcel at the write-back.
-            if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty()) {
-                DBGrid->cancelRowEdit();
-            } else if (!masters::settlePendingRowForClosing(*DBGrid)) {
-                // Another program holds the database and the user gave up
-                // waiting: the window stays open with the row in edit.
-                cancel = true;
-                IsAdding = false;
-                ui::setMousePointer(ui::Pointer::Default);
-                return;
-            }
-        }
-    } catch (const db::DbError&) {
-        DBGrid->cancelRowEdit();
+    // The row being edited goes into the working copy through the grid's
+    // checks, a value still being typed included (a blanked 地番 saved
+    // would drop the parcel at the write-back). One refused, or one the
+    // busy database would not take, keeps the window open with the row in
+    // edit, as the user was told.
+    IsAdding = false;
+    if (gridShowsParcels() && !masters::settlePendingRowForClosing(*DBGrid)) {
+        cancel = true;
+        ui::setMousePointer(ui::Pointer::Default);
+        return;
     }
+    // The grid's checks stay off while the window closes.
+    IsAdding = true;
     if (!WriteBackWorkingCopy()) {
         // The database stayed busy and the user gave up waiting: nothing is
         // written and the window stays open as it was.
@@ -392,7 +379,7 @@ bool Mstedit2::WriteBackWorkingCopy() {
     }
     if (notOurs) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("調査前の筆属性の作業データが、別のプログラムで作り直されています。\n"
+        ui::MsgBox(QStringLiteral("調査前の筆属性の作業データが、別のプログラムで変更されています。\n"
                                   "このウィンドウの入力内容は書き込みませんでした。作業データはそのまま残してあります。"),
                    ui::Exclamation, kCaption);
     }

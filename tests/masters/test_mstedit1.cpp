@@ -39,6 +39,8 @@ private slots:
         w = &MstEdit1::instance();
     }
     void cleanup() {
+        // A row a failed test left refused would keep the window open.
+        if (w->isLoaded()) w->DBGrid->cancelRowEdit();
         if (w->isLoaded()) w->CmdEnd_Click();
         db.reset();
     }
@@ -145,7 +147,11 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT 地目名 FROM 地目マスタ WHERE CODE='01'").toString(), QString("水田"));
     }
 
-    void leavingTheGridOnACodelessRowWarnsOnEveryOpening() {
+    // A new row still waiting for its code is left for 追加 or 終了 without
+    // a word; a code typed there that another row has is warned of on
+    // every opening.
+    void leavingTheGridChecksATypedCodeOnEveryOpening() {
+        MainConnection.execute("INSERT INTO 所有形態マスタ (CODE,所有形態) VALUES (1,'単有')");
         for (int opening = 0; opening < 2; ++opening) {
             fixture::resetSeam();
             fixture::answerMessages(ui::OK);
@@ -154,8 +160,12 @@ private slots:
             w->CmdAdd_Click();
             grid()->setCol(0);
             w->DBGrid_LostFocus();
-            QCOMPARE(messages(), QStringList{" CODE には数値を入力して下さい"});
+            QCOMPARE(messages(), QStringList());
+            grid()->typeCell(0, "1");
+            w->DBGrid_LostFocus();
+            QCOMPARE(messages(), QStringList{" CODE が重複しています\nもう一度入力をして下さい"});
             w->CmdEnd_Click();
+            QVERIFY(!w->isLoaded());
         }
     }
 
@@ -166,7 +176,10 @@ private slots:
         grid()->setCol(0);
         grid()->typeCell(0, "1");   // a duplicate, still pending when 終了 is pressed
         w->CmdEnd_Click();
+        // The user is told and stays, to type another code.
         QCOMPARE(messages(), QStringList{" CODE が重複しています\nもう一度入力をして下さい"});
+        QVERIFY(w->isLoaded());
+        w->CmdEnd_Click();
         QVERIFY(!w->isLoaded());
         QCOMPARE(rowsWhere("SELECT count(*) FROM 変更理由マスタ"), 1);
         QCOMPARE(rowsWhere("SELECT count(*) FROM 変更理由マスタ WHERE CODE=1"), 1);
@@ -272,9 +285,17 @@ private slots:
             QCOMPARE(response, 0);
         }
         response = 1;
-        w->DBGrid_Error(5, response);
+        w->DBGrid_Error(19, response);   // a constraint: the grid's own message
         QCOMPARE(response, 1);
         QCOMPARE(ui::seam().msgLog.size(), 1);
+        // A row the busy database would not take: asked, written again on 再試行.
+        for (int answer : {int(ui::Retry), int(ui::Cancel)}) {
+            fixture::answerBusyQuestion(answer);
+            response = 1;
+            w->DBGrid_Error(5, response);
+            QCOMPARE(response, answer == ui::Retry ? int(ui::DataGrid::RetryWrite) : 0);
+            QCOMPARE(messages().last(), fixture::kBusyQuestion);
+        }
     }
 };
 

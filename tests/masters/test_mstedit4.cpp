@@ -61,6 +61,8 @@ private slots:
         seedAreas();
     }
     void cleanup() {
+        // A row a failed test left refused would keep the window open.
+        if (w->isLoaded()) w->DBGrid->cancelRowEdit();
         if (w->isLoaded()) w->CmdEnd_Click();
         db.reset();
     }

@@ -48,6 +48,8 @@ private slots:
         w = &Mstedit2::instance();
     }
     void cleanup() {
+        // A row a failed test left refused would keep the window open.
+        if (w->isLoaded()) w->DBGrid->cancelRowEdit();
         if (w->isLoaded()) w->CmdEnd_Click();
         db.reset();
     }
@@ -288,8 +290,15 @@ private slots:
         w->CmdAdd_Click();
         QCOMPARE(grid()->rowCount(), 2);
         QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前 WHERE CODE=1 AND 地番='1'"), 1);
-        // Closing drops the refused edit instead of losing the parcel.
+        // Closing neither loses the parcel nor drops the edit unsaid: the
+        // window stays with the row; Esc gives the row back as stored.
         w->CmdEnd_Click();
+        QVERIFY(w->isLoaded());
+        QCOMPARE(messages(), QStringList(3, " 地番 が入力されていません"));   // saving, 追加, 終了
+        QTest::keyClick(grid(), Qt::Key_Escape);
+        QCOMPARE(cell(0, "地番"), QString("1"));
+        w->CmdEnd_Click();
+        QVERIFY(!w->isLoaded());
         QCOMPARE(count("SELECT count(*) FROM 筆属性調査前 WHERE CODE=1 AND 地番='1'"), 1);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/DataGrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -281,7 +282,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
         if (!old || !now) return;
         const bool wasIn = old == this || isAncestorOf(old);
         const bool nowIn = now == this || isAncestorOf(now);
-        if (wasIn && !nowIn && now->window() == window()) focusLeft();
+        if (wasIn && !nowIn && now->window() == window()) focusLeft(now);
     });
 }
 
@@ -511,7 +512,9 @@ bool DataGrid::commitEditor() {
     if (!isEditingCell()) return true;
     QWidget* ed = indexWidget(currentIndex());
     if (!ed) return true;
+    ownCommit_ = true;
     commitData(ed);
+    ownCommit_ = false;
     if (keptEditor_ == ed) return false;
     closeEditor(ed, QAbstractItemDelegate::NoHint);
     return true;
@@ -519,6 +522,13 @@ bool DataGrid::commitEditor() {
 
 void DataGrid::commitData(QWidget* editor) {
     if (committing_) return;
+    // The focus leaving a refused cell, unchanged, for another place of the
+    // grid or of the window: the move that follows (another row, the
+    // window's closing) judges the cell and says why it stays.
+    if (!ownCommit_ && editor == keptEditor_ && !editor->hasFocus()) {
+        auto* le = qobject_cast<QLineEdit*>(editor);
+        if (le && le->text() == refusedText_) return;
+    }
     committing_ = true;
     refused_ = false;
     QTableView::commitData(editor);
@@ -549,10 +559,12 @@ void DataGrid::prepareEditor(QWidget* editor) {
 void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
     QWidget* ed = isEditingCell() ? indexWidget(currentIndex()) : nullptr;
     if (ed) {
+        if (followComposition(e, ed)) return;
         QCoreApplication::sendEvent(ed, e);
         if (ed == composingInto_ && e->preeditString().isEmpty()) focusEditorLater(ed);
         return;
     }
+    if (followComposition(e, nullptr)) return;
     alignViewToRow();
     const QModelIndex idx = currentIndex();
     if ((e->commitString().isEmpty() && e->preeditString().isEmpty()) || !canTypeInto(idx)) {
@@ -571,9 +583,44 @@ void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
     // The composition takes the cell's place, as a typed key does.
     if (auto* le = qobject_cast<QLineEdit*>(ed)) le->clear();
     composingInto_ = ed;
+    if (!e->preeditString().isEmpty()) compositionOpened_ = ed;
     QCoreApplication::sendEvent(ed, e);
     if (e->preeditString().isEmpty()) focusEditorLater(ed);
     updateMicroFocus();
+}
+
+bool DataGrid::followComposition(QInputMethodEvent* e, QWidget* editor) {
+    const QString preedit = e->preeditString();
+    const QString commit = e->commitString();
+    if (!preedit.isEmpty()) {
+        lastPreedit_ = preedit;
+        compositionCancelled_ = false;
+        return false;
+    }
+    if (!commit.isEmpty()) {
+        // Some input methods hand the text of a composition the user gave up
+        // back as a commit when the focus or the cell moves: it is dropped.
+        const bool stale = compositionCancelled_ && commit == lastPreedit_;
+        compositionCancelled_ = false;
+        lastPreedit_.clear();
+        compositionOpened_ = nullptr;
+        if (stale) e->accept();
+        return stale;
+    }
+    if (lastPreedit_.isEmpty() || compositionCancelled_) return false;
+    // The composition ended with nothing committed (Esc, or BackSpace down
+    // to nothing): the cell is as it was before the composition began.
+    compositionCancelled_ = true;
+    if (editor && editor == compositionOpened_) {
+        compositionOpened_ = nullptr;
+        if (editor == composingInto_) composingInto_ = nullptr;
+        QCoreApplication::sendEvent(editor, e);   // its preedit goes
+        discardEditor();
+        setFocus();
+        e->accept();
+        return true;
+    }
+    return false;
 }
 
 void DataGrid::focusEditorLater(QWidget* editor) {
@@ -622,12 +669,6 @@ bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
     QVariant v = value;
     if (fromUser) {
         const QString typed = value.toString();
-        // The text refused a moment ago, committed again as the focus moves:
-        // the user has been told.
-        if (committing_ && keptEditor_ && c == refusedCol_ && typed == refusedText_) {
-            refused_ = true;
-            return false;
-        }
         QString t = cols_.value(c).number ? db::toHalfWidthNumber(typed) : typed;
         bool cancel = false;
         if (BeforeColUpdate) BeforeColUpdate(c, t, cancel);
@@ -665,26 +706,27 @@ bool DataGrid::saveRow() {
         model_->rowChanged(row());
         return false;
     }
-    if (!rs_ || rs_->editMode() == db::EditMode::None) return true;
-    bool cancel = false;
-    if (BeforeUpdate) BeforeUpdate(cancel);
-    if (cancel) {
-        model_->rowChanged(row());
-        return false;
+    for (;;) {
+        if (!rs_ || rs_->editMode() == db::EditMode::None) return true;
+        try {
+            bool cancel = false;
+            // The window's check may read the database (a duplicate-code
+            // look-up): a failure there is the row's write failing.
+            if (BeforeUpdate) BeforeUpdate(cancel);
+            if (cancel) {
+                model_->rowChanged(row());
+                return false;
+            }
+            if (rs_->editMode() != db::EditMode::None) rs_->update();
+            model_->rowChanged(row());
+            return true;
+        } catch (const db::DbError& e) {
+            // Still pending: the row stays in edit with what the user typed.
+            if (showError(e.number, e.description) == RetryWrite) continue;
+            model_->rowChanged(row());
+            return false;
+        }
     }
-    if (rs_->editMode() == db::EditMode::None) {
-        model_->rowChanged(row());
-        return true;
-    }
-    try {
-        rs_->update();
-    } catch (const db::DbError& e) {
-        showError(e.number, e.description);
-        model_->rowChanged(row());
-        return false;
-    }
-    model_->rowChanged(row());
-    return true;
 }
 
 bool DataGrid::requery() {
@@ -717,23 +759,91 @@ bool DataGrid::moveToRowId(qint64 rowid) {
 
 void DataGrid::syncFromRecordset() { resetModel(); }
 
-void DataGrid::showError(int number, const QString& description) {
+int DataGrid::showError(int number, const QString& description) {
     int response = 1;
     if (Error) Error(number, response);
-    if (response == 0) return;
+    if (response != 1) return response;
     const QString text = number == ErrValueDoesNotFit
                              ? QStringLiteral("入力された値はこの列に入れられません")
                              : QStringLiteral("データを書き込めません。\n") + db::errorText(number, description);
     MsgBox(text, Critical);
+    return response;
 }
 
-void DataGrid::focusLeft() {
+void DataGrid::focusLeft(QWidget* now) {
     if (inFocusLeft_) return;
     inFocusLeft_ = true;
-    commitEditor();
-    saveRow();
-    if (LostFocus) LostFocus();
+    const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
+    const int told = seam().msgLog.size();
+    const bool left = commitEditor() && saveRow();
+    if (left) {
+        if (LostFocus) LostFocus();
+        // A question answered on the way (the busy database retried) took
+        // the release of the press that moved the focus: the button is
+        // clicked all the same.
+        if (pressed && seam().msgLog.size() != told) swallowPress(now, true);
+    } else {
+        // The row cannot be left: the user stays on it, and the press that
+        // took the focus away (a button of the window) does nothing.
+        if (QWidget* ed = keptEditor_)
+            ed->setFocus();
+        else
+            setFocus();
+        if (pressed) swallowPress(now, false);
+    }
     inFocusLeft_ = false;
+}
+
+namespace {
+
+// Eats the mouse press under way on a widget. When the release has already
+// been spent (a message box was up meanwhile) and `click` is set, a button
+// is clicked as the user meant; when the button is still held, its release
+// goes too.
+class PressSwallower : public QObject {
+public:
+    PressSwallower(QWidget* w, bool click) : QObject(w), w_(w), click_(click) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w_) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+                if (click_) {
+                    finish();   // held: the press and its release click it themselves
+                    return false;
+                }
+                pressSeen_ = true;   // wait for the release
+                return true;
+            }
+            if (click_)
+                if (auto* b = qobject_cast<QAbstractButton*>(w_))
+                    QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+            finish();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!pressSeen_) return false;
+            finish();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish() {
+        w_->removeEventFilter(this);
+        deleteLater();
+    }
+    QWidget* w_;
+    bool click_;
+    bool pressSeen_ = false;
+};
+
+}  // namespace
+
+void DataGrid::swallowPress(QWidget* w, bool click) {
+    if (w && w->window() == window()) new PressSwallower(w, click);
 }
 
 // ---- keys and mouse ----
@@ -784,10 +894,23 @@ bool DataGrid::handleDelete() {
     return true;
 }
 
+void DataGrid::noteTypedKey(QKeyEvent* e) {
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint()) compositionCancelled_ = false;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* e) {
+    noteTypedKey(e);
     if (!isEditingCell()) alignViewToRow();
     if (e->key() == Qt::Key_Delete && handleDelete()) return;
     if (fireKeyPress(e)) return;
+    // Esc after the cell edit was ended (by a first Esc or by the cell being
+    // left) gives up the row's pending edits: the row as stored.
+    if (e->key() == Qt::Key_Escape && !isEditingCell() && rs_ && rs_->editMode() != db::EditMode::None) {
+        cancelRowEdit();
+        e->accept();
+        return;
+    }
     refusedMove_ = false;
     QTableView::keyPressEvent(e);
     // The view selects the cell it meant to move to even when the row could
@@ -826,6 +949,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
                 if (editorWatched_ == ed) editorWatched_ = nullptr;
                 if (keptEditor_ == ed) keptEditor_ = nullptr;
                 if (composingInto_ == ed) composingInto_ = nullptr;
+                if (compositionOpened_ == ed) compositionOpened_ = nullptr;
             });
         }
     }
@@ -834,7 +958,11 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 bool DataGrid::eventFilter(QObject* o, QEvent* e) {
     if (o == editorWatched_ && e->type() == QEvent::KeyPress) {
+        noteTypedKey(static_cast<QKeyEvent*>(e));
         if (fireKeyPress(static_cast<QKeyEvent*>(e))) return true;
+    }
+    if (o == editorWatched_ && e->type() == QEvent::InputMethod) {
+        if (followComposition(static_cast<QInputMethodEvent*>(e), editorWatched_)) return true;
     }
     if (o == verticalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

@@ -153,12 +153,16 @@ public:
     std::function<void()> DblClick;
     std::function<void(int col, bool& cancel)> ColResize;
     // dataError 7007: a typed value does not fit its column. Leaving
-    // `response` at 1 shows the grid's own message; 0 shows nothing.
+    // `response` at 1 shows the grid's own message; 0 shows nothing. For a
+    // row whose write failed, RetryWrite writes it again (the handler asked
+    // the user, say, whether to wait for the busy database once more).
     std::function<void(int dataError, int& response)> Error;
     std::function<void()> LostFocus;
 
     // Grid error numbers.
     static constexpr int ErrValueDoesNotFit = 7007;
+    // An Error response: write the row again.
+    static constexpr int RetryWrite = 2;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -202,6 +206,14 @@ private:
     bool canTypeInto(const QModelIndex& idx) const;
     // Gives the editor the focus once the composition that opened it ended.
     void focusEditorLater(QWidget* editor);
+    // Follows a composition through its input method events, sent to the
+    // grid or to `editor`. True when the event is to go no further: a late
+    // commit of a composition the user gave up, or the end of one that
+    // opened `editor` (which is then closed, the cell as before).
+    bool followComposition(QInputMethodEvent* e, QWidget* editor);
+    // A character typed straight from the keys ends what a given-up
+    // composition left behind.
+    void noteTypedKey(QKeyEvent* e);
     // The cell editor just made, before it is shown.
     void prepareEditor(QWidget* editor);
     // Closes an open cell editor without taking its text.
@@ -214,12 +226,17 @@ private:
     void alignViewToRow();
     void notifyMove();
     bool writeCell(int col, const QVariant& value, bool fromUser);
-    void focusLeft();
+    // The focus went from the grid to `now`, another control of the window.
+    void focusLeft(QWidget* now);
+    // The mouse press that is moving the focus to `w` does not reach it;
+    // with `click`, a button is clicked once the press is over.
+    void swallowPress(QWidget* w, bool click);
     void onSectionResized(int logical, int oldSize, int newSize);
     int keyAscii(QKeyEvent* e) const;
     bool fireKeyPress(QKeyEvent* e);
     bool handleDelete();
-    void showError(int number, const QString& description = QString());
+    // The Error event, then the grid's own message; the handler's response.
+    int showError(int number, const QString& description = QString());
 
     db::Recordset* rs_ = nullptr;
     std::unique_ptr<db::Recordset> ownRs_;
@@ -243,6 +260,7 @@ private:
     // Committing a cell editor; a message box shown meanwhile takes the
     // focus from the editor, which must not commit it a second time.
     bool committing_ = false;
+    bool ownCommit_ = false;        // the grid itself ends the cell edit (a move, a save)
     bool refused_ = false;          // the cell write being done was refused
     QWidget* keptEditor_ = nullptr; // refused, kept open for correction
     int refusedCol_ = -1;
@@ -251,6 +269,11 @@ private:
     // stays on the grid: moving the focus would end it half-way.
     bool startingComposition_ = false;
     QWidget* composingInto_ = nullptr;
+    // What a composition left behind: its last text, whether it ended with
+    // nothing committed, and the cell editor it opened (nothing else typed).
+    QString lastPreedit_;
+    bool compositionCancelled_ = false;
+    QWidget* compositionOpened_ = nullptr;
     QMetaObject::Connection focusWatch_;
 };
 

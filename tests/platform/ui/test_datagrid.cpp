@@ -227,10 +227,16 @@ private slots:
         QCOMPARE(ui::seam().msgLog.size(), 1);
         QVERIFY(grid->isEditingCell());
         QCOMPARE(grid->columns(0).text(), QString("x"));
+        // Said again whenever the user tries to leave it, and the click on
+        // another row does not move.
         QVERIFY(!grid->saveRow());
-        QCOMPARE(ui::seam().msgLog.size(), 1);   // said once, not again for the same text
+        QCOMPARE(ui::seam().msgLog.size(), 2);
         clickCell(1, 1);
         QCOMPARE(grid->row(), 0);
+        QCOMPARE(ui::seam().msgLog.size(), 3);
+        QCOMPARE(grid->columns(0).text(), QString("x"));
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
         QCOMPARE(conn.scalar("SELECT CODE FROM t WHERE 名='一'").toInt(), 1);
         // A column rule runs before the type check and may refuse with its own word.
         grid->BeforeColUpdate = [](int, QString& text, bool& cancel) {
@@ -241,7 +247,7 @@ private slots:
         QVERIFY(ed);
         ed->setText(" 7 ");
         enter();
-        QCOMPARE(ui::seam().msgLog.size(), 1);
+        QCOMPARE(ui::seam().msgLog.size(), 0);
         QVERIFY(grid->isEditingCell());
         ed->setText(" 8 ");
         enter();

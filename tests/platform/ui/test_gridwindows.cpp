@@ -83,7 +83,11 @@ private slots:
     void cleanup() {
         for (ui::Form* f : {static_cast<ui::Form*>(&EditKyoU::instance()), static_cast<ui::Form*>(&Mstedit2::instance()),
                             static_cast<ui::Form*>(&MstEdit1::instance()), static_cast<ui::Form*>(&MstEdit4::instance())})
-            if (f->isLoaded()) f->closeThroughOwnPath();
+            if (f->isLoaded()) {
+                // A row a failed case left refused would keep the window open.
+                for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) g->cancelRowEdit();
+                f->closeThroughOwnPath();
+            }
         db.reset();
     }
 
