@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(ui::appTitle());
     app.setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     MainF& menu = MainF::instance();
-    if (!RunStartUp([&menu] { menu.load(); })) return 1;
+    if (!RunStartUp([&menu] { menu.load(); }, menu.windowTitle())) return 1;
     menu.show();
     return app.exec();
 }

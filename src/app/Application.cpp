@@ -52,13 +52,14 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
         installTranslator(&qtTexts_);
 }
 
-bool RunStartUp(const std::function<void()>& startUp) {
+bool RunStartUp(const std::function<void()>& startUp, const QString& caption) {
     const QString title = QStringLiteral("起動エラー");
     try {
-        startUp();
-        return true;
+        // Another program holding the database for a moment is asked about
+        // like every other step; "キャンセル" ends the program.
+        if (RunUserStep(caption, QStringLiteral("起動を中止しました。"), startUp)) return true;
     } catch (const DatabaseInUse& e) {
-        ui::MsgBox(e.message(), ui::Exclamation, title);
+        if (!e.answered) ui::MsgBox(e.message(), ui::Exclamation, title);
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical, title);
     } catch (const std::exception& e) {

@@ -23,10 +23,12 @@ private:
     QTranslator qtTexts_;
 };
 
-// Runs the start-up (`startUp`, the main menu's loading). A failure is shown
-// in a message box titled "起動エラー" and gives false: the program then
-// ends with a non-zero status without showing the menu.
-bool RunStartUp(const std::function<void()>& startUp);
+// Runs the start-up (`startUp`, the main menu's loading) as a step of
+// RunUserStep titled `caption`: a database another program holds waits once
+// and asks whether to try again. A failure is shown in a message box titled
+// "起動エラー", and a failure or a cancel gives false: the program then ends
+// with a non-zero status without showing the menu.
+bool RunStartUp(const std::function<void()>& startUp, const QString& caption = QString());
 
 // Shows the message for an error no handler caught and rolls back an open
 // transaction.

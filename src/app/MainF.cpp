@@ -245,10 +245,10 @@ void MainF::CSCmdBtn1_Click() {
     }
     try {
         RollbackIfInTrans();
+        ReleaseDbLock();   // this program's record goes before the connection
         MainConnection.close();
     } catch (...) {
     }
-    ReleaseDbLock();
     try {
         QDir dir(AppFolder());
         for (const QString& name : dir.entryList({QStringLiteral("*.TMP")}, QDir::Files | QDir::Hidden))

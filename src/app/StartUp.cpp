@@ -159,10 +159,18 @@ void CheckDatabaseUsable() {
 void StartUp(const QString& path) {
     DbPath = path.isEmpty() ? AppFolder() + QStringLiteral("/kolvane.db") : path;
     InTrans = false;
-    AcquireDbLock(DbPath);
-    MainConnection.open(DbPath);
+    // Read before anything is written: a file that is no Kolvane database,
+    // or one another Kolvane holds, is left exactly as it was.
+    MainConnection.open(DbPath, BusyTimeoutMs);
     try {
         CheckDatabaseUsable();
+        AcquireDbLock(DbPath, MainConnection);
+    } catch (...) {
+        RollbackIfInTrans();
+        MainConnection.close();
+        throw;
+    }
+    try {
         SeedSettings();
         UpgradeOwnerLedgerPrintTable();
         UpgradeSurveySheetPrintTables();

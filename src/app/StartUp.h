@@ -5,10 +5,12 @@
 
 #include <QString>
 
-// Runs the whole start-up on `path` (DbPath when empty): takes the
-// database's lock file, opens it, checks it, seeds and upgrades. Throws
-// DatabaseInUse when another program holds the lock, db::DbError on any
-// other failure; what was committed before it stays.
+// Runs the whole start-up on `path` (DbPath when empty): opens the
+// database, checks it, takes it for this program (DbLock), seeds and
+// upgrades. Throws DatabaseInUse when another program holds it (the
+// connection is then closed), db::DbError on any other failure; what was
+// committed before it stays. Run again from its start, it keeps what it
+// took.
 void StartUp(const QString& path = QString());
 
 // Refuses a database the program cannot work on: a file without the

@@ -379,7 +379,7 @@ bool Mstedit2::WriteBackWorkingCopy() {
     }
     if (notOurs) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::MsgBox(QStringLiteral("調査前の筆属性の作業データが、別のプログラムで作り直されています。\n"
+        ui::MsgBox(QStringLiteral("調査前の筆属性の作業データが、別のプログラムで変更されています。\n"
                                   "このウィンドウの入力内容は書き込みませんでした。作業データはそのまま残してあります。"),
                    ui::Exclamation, kCaption);
     }

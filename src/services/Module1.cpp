@@ -10,6 +10,7 @@
 db::Connection MainConnection;
 QString DbPath;
 bool InTrans = false;
+int BusyTimeoutMs = 10000;
 QVector<QVariant> PickRow(11);
 
 namespace {

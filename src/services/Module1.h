@@ -15,6 +15,9 @@ extern db::Connection MainConnection;
 extern QString DbPath;
 // True between BeginTrans and CommitTrans on MainConnection.
 extern bool InTrans;
+// How long each statement waits for another program's lock before the busy
+// question (milliseconds); the start-up opens MainConnection with it.
+extern int BusyTimeoutMs;
 // The row chosen in the pick list: 11 values, all empty when nothing was picked.
 extern QVector<QVariant> PickRow;
 

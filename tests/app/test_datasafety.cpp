@@ -110,30 +110,166 @@ private slots:
         QCOMPARE(pid, QCoreApplication::applicationPid());
     }
 
-    void aLockFromAnotherComputerIsNeverBroken() {
+    // A holder on another computer is never taken over by itself: nothing
+    // here can tell whether it still runs. The user is asked; only "はい"
+    // takes the database over.
+    void aLockFromAnotherComputerIsTakenOverOnlyWhenTheUserSaysSo_data() {
+        QTest::addColumn<QString>("where");   // what names the other computer
+        QTest::addColumn<int>("answer");
+        for (const char* w : {"lock file", "record"})
+            for (int a : {int(ui::No), int(ui::Yes)})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(w, a == ui::Yes ? "yes" : "no"))) << QString(w) << a;
+    }
+    void aLockFromAnotherComputerIsTakenOverOnlyWhenTheUserSaysSo() {
+        QFETCH(QString, where);
+        QFETCH(int, answer);
         fixture::TempDb tmp;
-        leaveLockOfKilledProgram(tmp.path);   // dead here, but written as if by another computer
         const QString lockPath = DbLockPath(tmp.path);
-        QList<QByteArray> lines = contents(lockPath).split('\n');
-        // pid, program, computer name, then the computer's and its boot's ids.
-        QVERIFY(lines.size() >= 5);
-        lines[2] = "survey-pc2";
-        lines[3] = "4f1c2a0b9d8e7f6a5b4c3d2e1f0a9b8c";
-        lines[4] = "0b7d1e2f-3a4b-4c5d-8e9f-a0b1c2d3e4f5";
-        {
+        if (where == "lock file") {
+            leaveLockOfKilledProgram(tmp.path);   // dead here, but written as if by another computer
+            QList<QByteArray> lines = contents(lockPath).split('\n');
+            // pid, program, computer name, then the computer's and its boot's ids.
+            QVERIFY(lines.size() >= 5);
+            lines[2] = "survey-pc2";
+            lines[3] = "4f1c2a0b9d8e7f6a5b4c3d2e1f0a9b8c";
+            lines[4] = "0b7d1e2f-3a4b-4c5d-8e9f-a0b1c2d3e4f5";
             QFile f(lockPath);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(lines.join('\n'));
+        } else {
+            QVERIFY(startProgram(tmp.path));
+            MainConnection.execute(QString("UPDATE %1 SET コンピュータ名='survey-pc2', 識別='theirs'").arg(DbHolderTable));
+            MainConnection.close();
+            ReleaseDbLock();
+            QVERIFY(!QFile::exists(lockPath));
         }
         const QByteArray lock = contents(lockPath);
-        QVERIFY(!startProgram(tmp.path));
-        QCOMPARE(contents(lockPath), lock);
-        const QString text = ui::seam().msgLog.value(0).text;
-        QVERIFY(text.startsWith("このデータベースは他の Kolvane で使用中です。"));
-        QVERIFY(text.contains("コンピュータ名：survey-pc2"));
-        QVERIFY(text.contains("Kolvane が動いていないときは"));
-        QVERIFY(text.contains(lockPath));
-        QVERIFY(text.contains("削除"));
+        fixture::answerMessages(answer);
+        QCOMPARE(startProgram(tmp.path), answer == ui::Yes);
+        QCOMPARE(ui::seam().msgLog.size(), 1);   // the question only
+        const ui::MsgCall q = ui::seam().msgLog.value(0);
+        QVERIFY(q.text.startsWith("このデータベースは他のコンピュータの Kolvane で使用中です。"));
+        QVERIFY(q.text.contains("コンピュータ名：survey-pc2"));
+        QVERIFY(q.text.contains("コンピュータ survey-pc2 で Kolvane が動いていないときに限り「はい」を押して下さい。"));
+        QCOMPARE(q.buttons(), int(ui::YesNo));
+        QCOMPARE(q.defaultButton(), int(ui::DefaultButton2));
+        QCOMPARE(q.title, QString("起動エラー"));
+        if (answer == ui::Yes) {
+            QCOMPARE(MainConnection.scalar(QString("SELECT group_concat(コンピュータ名 || '/' || 識別) FROM %1")
+                                               .arg(DbHolderTable))
+                         .toString(),
+                     QSysInfo::machineHostName() + "/" + DbHolderToken());
+        } else {
+            QVERIFY(!MainConnection.isOpen());
+            QCOMPARE(contents(lockPath), lock);
+        }
+    }
+
+    // The lock follows the file: a second program that reaches it through a
+    // symlink, a hard link, another folder, or after the lock file was
+    // deleted or emptied, is refused while the first one runs.
+    void aSecondProgramOnTheSameFileIsRefusedWhateverThePath_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* w : {"symlink", "hard link", "lock file deleted", "lock file emptied"})
+            QTest::newRow(w) << QString(w);
+    }
+    void aSecondProgramOnTheSameFileIsRefusedWhateverThePath() {
+        QFETCH(QString, way);
+        fixture::TempDb tmp;
+        QTemporaryDir second;
+        QString path = tmp.path;
+        if (way == "symlink") {
+            path = second.filePath("kolvane.db");
+            QVERIFY(QFile::link(tmp.path, path));
+        } else if (way == "hard link") {
+            path = second.filePath("kolvane.db");
+            QCOMPARE(::link(tmp.path.toUtf8().constData(), path.toUtf8().constData()), 0);
+        }
+        // The first program runs in a child until told to end.
+        int toChild[2], fromChild[2];
+        QVERIFY(pipe(toChild) == 0 && pipe(fromChild) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            fixture::answerMessages(ui::OK);
+            const char started = startProgram(tmp.path) ? 'y' : 'n';
+            (void)!write(fromChild[1], &started, 1);
+            char c;
+            (void)!read(toChild[0], &c, 1);
+            ReleaseDbLock();
+            MainConnection.close();
+            _exit(0);
+        }
+        char started = 0;
+        QCOMPARE(read(fromChild[0], &started, 1), ssize_t(1));
+        QCOMPARE(started, 'y');
+        if (way == "lock file deleted") QVERIFY(QFile::remove(DbLockPath(tmp.path)));
+        if (way == "lock file emptied") QVERIFY(QFile(DbLockPath(tmp.path)).open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const bool secondStarted = startProgram(path);
+        const QStringList shown = fixture::messages();
+        (void)!write(toChild[1], "x", 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(!secondStarted);
+        QVERIFY(!MainConnection.isOpen());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("このデータベースは他の Kolvane で使用中です。"));
+        QVERIFY(shown[0].contains("プロセス番号：" + QString::number(child)));
+        if (way == "lock file emptied") {
+            QVERIFY(shown[0].contains(DbLockPath(tmp.path)));
+            QVERIFY(shown[0].contains("その Kolvane を終了してから、このファイルを削除して起動して下さい。"));
+        }
+        // Once the first program has ended, its record is gone and the
+        // second start goes through.
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        QVERIFY(startProgram(path));
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        MainConnection.close();
+        ReleaseDbLock();   // before the second folder goes
+    }
+
+    // A lock file that says nothing (empty, or not a lock file), left where
+    // no program holds the database, is stale.
+    void anUnreadableLockFileOfNoProgramIsStale_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("0 bytes") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n");
+    }
+    void anUnreadableLockFileOfNoProgramIsStale() {
+        QFETCH(QByteArray, content);
+        fixture::TempDb tmp;
+        {
+            QFile f(DbLockPath(tmp.path));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY(startProgram(tmp.path));
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        qint64 pid = 0;
+        QLockFile probe(DbLockPath(tmp.path));
+        QVERIFY(probe.getLockInfo(&pid, nullptr, nullptr));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+    }
+
+    // A record of a program killed on this computer, or one that came with a
+    // copy of the file, is taken over.
+    void aRecordOfNoRunningProgramIsTakenOver_data() {
+        QTest::addColumn<QString>("set");
+        QTest::newRow("killed") << "プロセス番号=999999, 識別='old'";
+        QTest::newRow("before a restart") << "起動ID='another-boot', 識別='old'";
+        QTest::newRow("copied file") << "ファイル='1:2', 識別='old'";
+    }
+    void aRecordOfNoRunningProgramIsTakenOver() {
+        QFETCH(QString, set);
+        fixture::TempDb tmp;
+        QVERIFY(startProgram(tmp.path));
+        MainConnection.execute(QString("UPDATE %1 SET %2").arg(DbHolderTable, set));
+        MainConnection.close();
+        ReleaseDbLock();
+        QVERIFY(startProgram(tmp.path));
+        QVERIFY(ui::seam().msgLog.isEmpty());
+        QCOMPARE(MainConnection.scalar(QString("SELECT group_concat(識別) FROM %1").arg(DbHolderTable)).toString(),
+                 DbHolderToken());
     }
 
     void filesThatAreNoKolvaneDatabase_data() {
@@ -263,6 +399,88 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 印刷選択List WHERE 都道府県=9").toInt(), retry ? 1 : 0);
     }
 
+    // The start-up waits once for another program's lock and asks; "再試行"
+    // starts again from the beginning, "キャンセル" ends the program with a
+    // plain message and the file as it was.
+    void aBusyStartUpIsAskedAbout_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("retry");
+        for (const char* how : {"EXCLUSIVE", "IMMEDIATE"})
+            for (bool retry : {true, false})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(how, retry ? "retry" : "cancel"))) << QString(how) << retry;
+    }
+    void aBusyStartUpIsAskedAbout() {
+        QFETCH(QString, how);
+        QFETCH(bool, retry);
+        fixture::TempDb tmp;
+        const QByteArray before = contents(tmp.path);
+        BusyTimeoutMs = 100;
+        sqlite3* other = nullptr;
+        sqlite3_open(tmp.path.toUtf8().constData(), &other);
+        QCOMPARE(sqlite3_exec(other, ("BEGIN " + how).toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QElapsedTimer asked;
+        asked.start();
+        qint64 waited = -1;
+        ui::seam().msgBox = [&](const ui::MsgCall& m) {
+            if (m.text != fixture::kBusyQuestion) return int(ui::OK);
+            waited = asked.elapsed();
+            if (!retry) return int(ui::Cancel);
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            return int(ui::Retry);
+        };
+        const bool started = startProgram(tmp.path);
+        if (!sqlite3_get_autocommit(other)) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        BusyTimeoutMs = 10000;
+        QCOMPARE(started, retry);
+        QVERIFY(waited >= 100 && waited < 1000);   // one wait, not the 10 s of the program
+        QCOMPARE(ui::seam().msgLog[0].text, fixture::kBusyQuestion);
+        if (retry) {
+            QCOMPARE(fixture::messages().size(), 1);
+            QCOMPARE(MainConnection.scalar(QString("SELECT count(*) FROM %1").arg(DbHolderTable)).toInt(), 1);
+        } else {
+            QCOMPARE(fixture::messages(), QStringList({fixture::kBusyQuestion, "起動を中止しました。"}));
+            QVERIFY(!MainConnection.isOpen());
+            QCOMPARE(contents(tmp.path), before);
+        }
+    }
+
+    // On a full disk the start-up says so, whether the lock file or the
+    // program's record is the first thing that cannot be written.
+    void aFullDiskIsNamedAtStartUp() {
+        QTemporaryDir dir;
+        const QString mount = dir.filePath("disk");
+        QDir().mkpath(mount);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", mount}) != 0)
+            QSKIP("no small disk to fill here");
+        struct Unmount {
+            QString at;
+            ~Unmount() { QProcess::execute("umount", {at}); }
+        } unmount{mount};
+        const QString path = mount + "/kolvane.db";
+        fixture::makeDeliveredDb(path);
+        {
+            QFile filler(mount + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QVERIFY(!startProgram(path));
+        const QString text = fixture::messages().value(0);
+        QVERIFY2(text.contains("ディスクの空き容量が足りません。"), qPrintable(text));
+        QVERIFY(!text.contains("読み取り専用"));
+        QVERIFY(!text.contains("使用中"));
+        // Once there is room again, the lock file the full disk left empty
+        // is stale and the start goes through.
+        QFile::remove(mount + "/filler");
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        QVERIFY(startProgram(path));
+        MainConnection.close();
+        ReleaseDbLock();
+    }
+
     void causesInWords_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("cause");
@@ -324,6 +542,8 @@ private slots:
         QVERIFY(!QFile::exists(DbLockPath(db.path)));   // the lock goes with the program
 
         MainConnection.open(db.path);
+        // ... and so does its record in the database.
+        QCOMPARE(MainConnection.scalar(QString("SELECT count(*) FROM %1").arg(DbHolderTable)).toInt(), 0);
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 変更理由マスタ WHERE CODE IS NULL").toInt(), 0);
         QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 市・郡マスタ WHERE CODE IS NULL").toInt(), 0);
         QCOMPARE(MainConnection.scalar("SELECT A FROM 初期設定 WHERE Name='市・郡マスタ'").toInt(), 2);

@@ -28,7 +28,7 @@ namespace {
 const QString kRestore = QStringLiteral("前回の入力内容が保存されていません。\n復元しますか？");
 const QString kRetry = QStringLiteral("データベースが他のプログラムで使用中です。\n再試行しますか？");
 const QString kNotOurs = QStringLiteral(
-    "調査前の筆属性の作業データが、別のプログラムで作り直されています。\n"
+    "調査前の筆属性の作業データが、別のプログラムで変更されています。\n"
     "このウィンドウの入力内容は書き込みませんでした。作業データはそのまま残してあります。");
 
 // The stored columns of a parcel table, row by row in CODE order.

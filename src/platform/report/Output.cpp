@@ -231,9 +231,10 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
         writer.setCreator(ui::appTitle());
         QPainter painter;
         if (!painter.begin(&writer)) return failed(file.error ? file.error : EIO);
+        PageFonts fonts;
         auto drawOne = [&](int i) {
             if (i > 0) writer.newPage();
-            renderPage(painter, doc, i);
+            renderPage(painter, doc, i, fonts);
             return file.error == 0;
         };
         const int last = doc.pageCount() - 1;
@@ -284,11 +285,12 @@ OutputResult printDocument(const Document& doc, QPrinter& printer, int fromPage,
     QPainter painter;
     if (!painter.begin(&printer)) return OutputResult::Failed;
     const double scale = printer.resolution() / 1440.0;
+    PageFonts fonts;
     auto drawOne = [&](int i) {
         if (i > first - 1) printer.newPage();
         painter.save();
         painter.scale(scale, scale);
-        renderPage(painter, doc, i);
+        renderPage(painter, doc, i, fonts);
         painter.restore();
         return true;
     };

@@ -54,13 +54,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(scale_, scale_);
-        renderPrimitives(p, items_);
+        renderPrimitives(p, items_, fonts_);
     }
 
 private:
     const Document& doc_;
     int page_ = -1;   // none laid out yet
     QVector<Primitive> items_;
+    PageFonts fonts_;
     double scale_ = 0.05;
 };
 

@@ -35,12 +35,44 @@ QFont twipsFont(const TextStyle& style) {
 
 // ------------------------------------------------------------------ Document
 
+namespace {
+
+// One line of a text broken to its box, and its width.
+struct Piece {
+    QString text;
+    double width;
+};
+
+// A text broken into lines for its box, in the size it is set in.
+struct BrokenText {
+    QVector<Piece> pieces;
+    double fontSize = 0;
+    double lineHeight = 0;
+    double ascent = 0;
+};
+
+// Texts a control keeps laid out: enough for its fixed caption and the
+// values that come again and again (a 地目, a 大字名); the rest is laid out
+// each time.
+constexpr int TextsKeptPerControl = 64;
+
+}  // namespace
+
 struct Document::FontCache {
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
+
+    // The texts of each control (known by its style, which lives as long as
+    // the document) broken into lines for its box, so that a caption printed
+    // on every page is measured once.
+    struct Kept {
+        int width = -1;
+        QHash<QString, BrokenText> texts;
+    };
+    QHash<const TextStyle*, Kept> kept;
 
     Entry& get(const TextStyle& s) {
         const QString key = styleKey(s);
@@ -92,6 +124,9 @@ QString Document::text(int page, const QString& control, int nth) const {
 QVector<Primitive> Document::primitives(int page) const {
     QVector<Primitive> out;
     if (page < 0 || page >= pages.size()) return out;
+    qsizetype count = 0;
+    for (const Band& b : pages[page].bands) count += qsizetype(sections[b.section].controls.size());
+    out.reserve(count);
     for (const Band& b : pages[page].bands) {
         const SectionShape& s = sections[b.section];
         for (size_t i = 0; i < s.controls.size(); ++i) {
@@ -137,26 +172,21 @@ QVector<Primitive> Document::primitives(int page) const {
     return out;
 }
 
-// Breaks the text into lines that fit the box (or stacks its characters for
-// vertical text), aligns them, and drops the lines that fall below the box.
-// A text that is to stay on one line is set smaller instead when it is wider
-// than its box.
-void Document::layoutText(Primitive& p) const {
-    p.fontSize = p.style->fontSize;
-    if (p.text.isEmpty()) return;
-    if (!fonts_) fonts_ = std::make_unique<FontCache>();
-    const TextStyle& st = *p.style;
-    const FontCache::Entry* fe = &fonts_->get(st);
+namespace {
 
-    struct Piece {
-        QString text;
-        double width;
-    };
-    QVector<Piece> pieces;
+// Breaks the text into lines that fit a box `width` wide (or stacks its
+// characters for vertical text). A text that is to stay on one line is set
+// smaller instead when it is wider than its box.
+template <typename Fonts>
+BrokenText breakText(const QString& original, const TextStyle& st, int width, Fonts& fonts) {
+    BrokenText out;
+    out.fontSize = st.fontSize;
+    const auto* fe = &fonts.get(st);
+    QVector<Piece>& pieces = out.pieces;
 
-    QString text = p.text;
+    QString text = original;
     text.remove(QLatin1Char('\r'));
-    const double avail = qMax(1.0, p.width - 2 * TextInset);
+    const double avail = qMax(1.0, width - 2 * TextInset);
 
     if (st.vertical) {
         for (QChar ch : text) {
@@ -165,21 +195,21 @@ void Document::layoutText(Primitive& p) const {
         }
     } else if (st.shrinkToFit) {
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        double width = fe->metrics.horizontalAdvance(text);
-        if (width > avail) {
+        double w = fe->metrics.horizontalAdvance(text);
+        if (w > avail) {
             // Whole pixels of the twips font (a twentieth of a point), from
             // the proportional size down until the text fits.
             TextStyle smaller = st;
-            double size = std::floor(st.fontSize * avail / width * 20) / 20;
+            double size = std::floor(st.fontSize * avail / w * 20) / 20;
             for (;; size -= 0.05) {
                 smaller.fontSize = qMax(0.05, size);
-                fe = &fonts_->get(smaller);
-                width = fe->metrics.horizontalAdvance(text);
-                if (width <= avail || size <= 0.05) break;
+                fe = &fonts.get(smaller);
+                w = fe->metrics.horizontalAdvance(text);
+                if (w <= avail || size <= 0.05) break;
             }
-            p.fontSize = smaller.fontSize;
+            out.fontSize = smaller.fontSize;
         }
-        pieces.push_back({text, width});
+        pieces.push_back({text, w});
     } else {
         const QFontMetricsF& fm = fe->metrics;
         const bool hasBreak = text.contains(QLatin1Char('\n'));
@@ -208,8 +238,38 @@ void Document::layoutText(Primitive& p) const {
             tl.endLayout();
         }
     }
-    const double lineHeight = fe->metrics.height();
-    const double ascent = fe->metrics.ascent();
+    out.lineHeight = fe->metrics.height();
+    out.ascent = fe->metrics.ascent();
+    return out;
+}
+
+}  // namespace
+
+// Breaks the text into lines that fit the box (or stacks its characters for
+// vertical text), aligns them, and drops the lines that fall below the box.
+void Document::layoutText(Primitive& p) const {
+    p.fontSize = p.style->fontSize;
+    if (p.text.isEmpty()) return;
+    if (!fonts_) fonts_ = std::make_unique<FontCache>();
+    const TextStyle& st = *p.style;
+
+    FontCache::Kept& kept = fonts_->kept[p.style];
+    if (kept.width != p.width) {
+        kept.width = p.width;
+        kept.texts.clear();
+    }
+    BrokenText broken;
+    auto found = kept.texts.constFind(p.text);
+    if (found != kept.texts.constEnd()) {
+        broken = *found;
+    } else {
+        broken = breakText(p.text, st, p.width, *fonts_);
+        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, broken);
+    }
+    p.fontSize = broken.fontSize;
+    QVector<Piece>& pieces = broken.pieces;
+    const double lineHeight = broken.lineHeight;
+    const double ascent = broken.ascent;
 
     // How many lines fit: at least the first, which is clipped to the box.
     int fit = 0;
@@ -258,8 +318,30 @@ QPen linePen(const Primitive& p) {
 
 }  // namespace
 
-void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
-    QHash<QString, QFont> fonts;
+const QFont& PageFonts::of(const Primitive& p) {
+    const TextStyle& style = *p.style;
+    // A text shrunk to fit its box is drawn in the size it was laid out in.
+    if (p.fontSize > 0 && p.fontSize != style.fontSize) {
+        TextStyle shrunk = style;
+        shrunk.fontSize = p.fontSize;
+        return ofKey(shrunk);
+    }
+    auto it = byStyle_.constFind(&style);
+    if (it != byStyle_.constEnd()) return **it;
+    const QFont& f = ofKey(style);
+    byStyle_.insert(&style, &f);
+    return f;
+}
+
+const QFont& PageFonts::ofKey(const TextStyle& style) {
+    const QString key = styleKey(style);
+    auto f = byKey_.find(key);
+    if (f == byKey_.end()) f = byKey_.insert(key, twipsFont(style));
+    return *f;
+}
+
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts) {
+    const QFont* fontSet = nullptr;   // the painter's font, once this has set it
     for (const Primitive& p : items) {
         switch (p.kind) {
         case PrimitiveKind::Line:
@@ -277,18 +359,11 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
             if (p.style->backColor.isValid() && p.style->backColor.alpha() > 0)
                 painter.fillRect(box, p.style->backColor);
             if (p.lines.isEmpty()) break;
-            // A text shrunk to fit its box is drawn in the size it was laid out in.
-            TextStyle shrunk;
-            const TextStyle* style = p.style;
-            if (p.fontSize > 0 && p.fontSize != style->fontSize) {
-                shrunk = *style;
-                shrunk.fontSize = p.fontSize;
-                style = &shrunk;
+            const QFont& font = fonts.of(p);
+            if (&font != fontSet) {
+                painter.setFont(font);
+                fontSet = &font;
             }
-            const QString key = styleKey(*style);
-            auto it = fonts.find(key);
-            if (it == fonts.end()) it = fonts.insert(key, twipsFont(*style));
-            painter.setFont(*it);
             painter.setPen(p.style->foreColor);
             if (p.clipped) {
                 painter.save();
@@ -302,8 +377,18 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
     }
 }
 
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items) {
+    PageFonts fonts;
+    renderPrimitives(painter, items, fonts);
+}
+
+void renderPage(QPainter& painter, const Document& doc, int page, PageFonts& fonts) {
+    renderPrimitives(painter, doc.primitives(page), fonts);
+}
+
 void renderPage(QPainter& painter, const Document& doc, int page) {
-    renderPrimitives(painter, doc.primitives(page));
+    PageFonts fonts;
+    renderPage(painter, doc, page, fonts);
 }
 
 }  // namespace report

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 
 #include <QFont>
+#include <QHash>
 
 class QPainter;
 
@@ -16,9 +17,24 @@ namespace report {
 // twip) so that it keeps its size whatever the device's resolution.
 QFont twipsFont(const TextStyle& style);
 
+// The fonts of the text styles drawn so far, kept from one page to the next
+// of the same document (its primitives' styles are the document's own).
+class PageFonts {
+public:
+    // The font a text primitive is drawn in.
+    const QFont& of(const Primitive& p);
+
+private:
+    const QFont& ofKey(const TextStyle& style);
+    QHash<const TextStyle*, const QFont*> byStyle_;
+    QHash<QString, QFont> byKey_;
+};
+
 // Draws one page. The painter's unit must be the twip, with (0, 0) at the
 // top left of the paper.
 void renderPage(QPainter& painter, const Document& doc, int page);
+void renderPage(QPainter& painter, const Document& doc, int page, PageFonts& fonts);
 void renderPrimitives(QPainter& painter, const QVector<Primitive>& items);
+void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts);
 
 }  // namespace report
