@@ -141,8 +141,12 @@ bool MainF::RequireMasters() {
     QString text;
     const std::pair<const char*, const char*> masters[] = {
         {"小字マスタ", "地区名称、"}, {"地目マスタ", "地目、"}, {"所有者マスタ", "所有者、"}, {"所有形態マスタ", "所有形態、"}};
-    for (const auto& m : masters)
-        if (!TableHasRows(QString::fromUtf8(m.first))) text += QString::fromUtf8(m.second);
+    if (!CheckBeforeOpening([&] {
+            text.clear();
+            for (const auto& m : masters)
+                if (!TableHasRows(QString::fromUtf8(m.first))) text += QString::fromUtf8(m.second);
+        }))
+        return false;
     if (text.isEmpty()) return true;
     text.chop(1);
     text += QStringLiteral(" のマスタにデータが登録されていません");
@@ -162,7 +166,9 @@ void MainF::CmdM1Ran_Click() { HituMAll::instance().showModal(this); }
 void MainF::CmdMstA_Click() { MstEdit1::instance().OpenL(QStringLiteral("変更理由マスタ")); }
 
 void MainF::CmdHituA_Click() {
-    if (!TableHasRows(QStringLiteral("筆属性調査前"))) {
+    bool has = false;
+    if (!CheckBeforeOpening([&] { has = TableHasRows(QStringLiteral("筆属性調査前")); })) return;
+    if (!has) {
         ui::MsgBox(QStringLiteral("調査前の筆属性が入力されていません"), ui::Exclamation,
                    QStringLiteral("調査前データ未登録"));
         return;
@@ -200,7 +206,9 @@ void MainF::CmdBoH_Click() {
 
 void MainF::CmdCBo_Click() {
     if (!RequireBeforeParcels()) return;
-    if (!TableHasRows(QStringLiteral("筆属性調査後"))) {
+    bool has = false;
+    if (!CheckBeforeOpening([&] { has = TableHasRows(QStringLiteral("筆属性調査後")); })) return;
+    if (!has) {
         ui::MsgBox(QStringLiteral("調査後筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
         ui::setMousePointer(ui::Pointer::Default);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // True when the table holds at least one row.
 bool TableHasRows(const QString& table);
@@ -7,3 +8,9 @@ bool TableHasRows(const QString& table);
 // The guard before most document windows: 筆属性調査前 must hold rows, else
 // the warning "筆属性が入力されていません" and false.
 bool RequireBeforeParcels();
+
+// Runs the reads that decide whether a window opens as one step of
+// RunUserStep, titled with the active window's caption: while another
+// program holds the database it asks; "キャンセル" shows
+// "画面の表示を中止しました。" and gives false, and the window does not open.
+bool CheckBeforeOpening(const std::function<void()>& reads);

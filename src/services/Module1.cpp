@@ -24,8 +24,11 @@ const QString kRetryLine = QStringLiteral("\n再試行しますか？");
 
 bool InUserStep() { return !g_steps.isEmpty(); }
 
-bool AskRetryBusy(const QString& caption) {
-    RollbackIfInTrans();
+namespace {
+
+// The caption a message of a step is titled with: its own, else the step's
+// under way, else the active window's.
+QString stepTitle(const QString& caption) {
     QString title = caption;
     if (title.isEmpty() && !g_steps.isEmpty()) title = g_steps.last();
     if (title.isEmpty()) {
@@ -33,6 +36,14 @@ bool AskRetryBusy(const QString& caption) {
         if (!w) w = QApplication::activeWindow();
         if (w) title = w->windowTitle();
     }
+    return title;
+}
+
+}  // namespace
+
+bool AskRetryBusy(const QString& caption) {
+    RollbackIfInTrans();
+    const QString title = stepTitle(caption);
     ui::setMousePointer(ui::Pointer::Default);
     const int answer =
         ui::MsgBox(db::errorCause(SQLITE_BUSY) + kRetryLine, ui::RetryCancel | ui::Exclamation, title);
@@ -76,11 +87,12 @@ void GuardedTransaction(const std::function<void()>& body, BusyRetry retry) {
     }
 }
 
-bool RunUserStep(const QString& caption, const QString& cancelled, const std::function<void()>& step) {
+bool RunUserStep(const QString& stepCaption, const QString& cancelled, const std::function<void()>& step) {
     if (InUserStep()) {
         step();
         return true;
     }
+    const QString caption = stepTitle(stepCaption);
     // A transaction the step finds open is its caller's: the caller's
     // handler decides about it.
     const bool callersTrans = InTrans;

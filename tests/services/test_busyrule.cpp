@@ -11,6 +11,7 @@
 #include "listings/RegisterWindow.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
+#include "services/Guards.h"
 #include "services/Module1.h"
 #include "support/Fixture.h"
 #include "witness/WitnessFixture.h"
@@ -164,6 +165,11 @@ class TestBusyRule : public QObject {
                     [] { return previews() == 1; }, "印刷を中止しました。", w->windowTitle(),
                     [w] { return w->isLoaded(); }};
         }
+        if (name == "guard before a window opens") {
+            auto opened = std::make_shared<bool>(false);
+            return {[] {}, [opened] { *opened = RequireBeforeParcels(); }, [opened] { return *opened; },
+                    "画面の表示を中止しました。", "Kolvane", [opened] { return !*opened; }};
+        }
         return {};
     }
 
@@ -187,9 +193,12 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("retry");
         const char* steps[] = {"address book",       "witness letter print", "witness letter closing",
-                               "owner ledger print", "register closing",     "register cover print"};
+                               "owner ledger print", "register closing",     "register cover print",
+                               "guard before a window opens"};
         for (const char* s : steps)
             for (const char* how : {"EXCLUSIVE", "IMMEDIATE", "reader"})
+                // Reads only: only an EXCLUSIVE lock stops it.
+                if (QString(s) != "guard before a window opens" || QString(how) == "EXCLUSIVE")
                 for (bool retry : {true, false})
                     QTest::newRow(qPrintable(QString("%1, %2, %3").arg(s, how, retry ? "retry" : "cancel")))
                         << QString(s) << QString(how) << retry;
