@@ -56,24 +56,21 @@ int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chose
         QVariantList page;
         QVector<AreaNotANumber::Parcel> badAreas;
         for (const KoazaChoice& k : chosen) {
-            QStringList cols;
+            // The area's two printed parts come split by the SQL functions,
+            // the decimals empty for an area that is no number.
             const auto rows = MainConnection.query(
-                QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
+                QStringLiteral("SELECT 大字名, 小字名, 地番, 地目, 地積, 住所, 所有者名, AreaInt(地積), AreaDec(地積)"
+                               " FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
                                "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
-                {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
-            const int oazaName = cols.indexOf(QStringLiteral("大字名")), koazaName = cols.indexOf(QStringLiteral("小字名")),
-                      lotColumn = cols.indexOf(QStringLiteral("地番")), kind = cols.indexOf(QStringLiteral("地目")),
-                      areaColumn = cols.indexOf(QStringLiteral("地積")), address = cols.indexOf(QStringLiteral("住所")),
-                      ownerName = cols.indexOf(QStringLiteral("所有者名"));
+                {area.T, area.S, area.C, k.oaza, k.koaza});
             for (const db::Row& r : rows) {
-                const QString place = textOf(r[oazaName]) + QStringLiteral(" 字 ") + textOf(r[koazaName]);
-                const std::optional<db::AreaParts> a = db::AreaIntDecSplit(r[areaColumn]);
+                const QString place = textOf(r[0]) + QStringLiteral(" 字 ") + textOf(r[1]);
+                const QString decimals = textOf(r[8]);
                 // Every parcel to correct is named, so the signs stop filling
                 // at the first but the reading goes on.
-                if (!a) badAreas.append({place, textOf(r[lotColumn]), textOf(r[areaColumn])});
+                if (decimals.isEmpty()) badAreas.append({place, textOf(r[2]), textOf(r[4])});
                 if (!badAreas.isEmpty()) continue;
-                page << place << r[lotColumn] << r[kind] << a->integer << a->decimals << trimBlanks(r[address])
-                     << trimBlanks(r[ownerName]);
+                page << place << r[2] << r[3] << textOf(r[7]) << decimals << trimBlanks(r[5]) << trimBlanks(r[6]);
                 if (page.size() == 14) {
                     MainConnection.execute(bothSides, page);
                     page.clear();

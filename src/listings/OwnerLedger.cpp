@@ -6,7 +6,6 @@
 #include "services/Module1.h"
 #include "services/ReportLaunch.h"
 
-
 namespace listings {
 
 namespace {
@@ -87,9 +86,9 @@ const QString CoOwnerGroupSql = QStringLiteral(
 // Cells that repeat the line before are blanked, only in the rows that
 // change. Before side: a line that repeats the location and 地番 of the
 // line before prints no before cells; every placeholder parcel is a parcel
-// of its own and keeps its cells, however many follow one another. After side: the after cells that
-// repeat the after parcel printed last, and those of a parcel merged into
-// another.
+// of its own and keeps its cells, however many follow one another. After
+// side: the after cells that repeat the after parcel printed last, and
+// those of a parcel merged into another.
 void blankRepeatedCells() {
     const QVector<db::Row> rows = MainConnection.query(QStringLiteral(
         "SELECT rowid, 所在前, 地番前, 原因, 所在後, 地番後 FROM 印刷用所有者別調書 ORDER BY rowid"));

@@ -20,8 +20,8 @@ void PrintOwnerLedger(const AreaCodes& area, const KoazaPicks& picks, QWidget* o
 extern const QString OwnerLedgerSource;
 
 // The sum of the areas of a group as its footer prints them: the whole
-// square metres and the two decimal digits of the exact sum, rounded to
-// hundredths (a carry raises the whole part).
+// square metres and the two decimal digits of the sum of the areas its
+// lines print (half-width digits; a carry raises the whole part).
 struct AreaTotal {
     qint64 whole = 0;
     qint64 nanos = 0;   // the decimal parts, in units of 10^-9
