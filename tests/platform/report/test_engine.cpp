@@ -1,6 +1,7 @@
 // The layout pass of the report engine, checked on the page model.
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -380,6 +381,24 @@ private slots:
             for (int x = 0; x < shot.width(); x += 2)
                 if (qGray(shot.pixel(x, y)) < 80) ++dark;
         QVERIFY(dark > 50);   // text and rules were drawn
+    }
+
+    // The preview, frame included, stays inside the screen's free area,
+    // also on a screen smaller than the size it would like.
+    void previewFitsTheScreen() {
+        ListLayout l;
+        DataSet d = rows(5);
+        Document doc = layOut(l, &d);
+        QWidget owner;
+        PreviewDialog dlg(doc, &owner);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect avail = dlg.screen()->availableGeometry();
+        QVERIFY2(avail.contains(dlg.frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(dlg.frameGeometry().x()).arg(dlg.frameGeometry().y())
+                                .arg(dlg.frameGeometry().width()).arg(dlg.frameGeometry().height())));
+        QVERIFY(dlg.width() <= 1100 && dlg.height() <= 820);
+        if (avail.height() < 820) QVERIFY(dlg.frameGeometry().height() > avail.height() - 40);
     }
 
     void pdfCarriesTheText() {
