@@ -8,7 +8,12 @@
 //
 // The order of events when the focus leaves the grid for a button of the
 // same window: the open cell edit ends (AfterColEdit), BeforeUpdate and the
-// write of a changed row, LostFocus; the button's Click comes after.
+// write of a changed row, LostFocus; the button's Click comes after. A row
+// that cannot be left (its cell or the row refused, the write failed) keeps
+// the user on it: the focus comes back and the click does not happen.
+//
+// Esc in a cell editor ends the edit with the cell as before it; Esc on a
+// row with pending edits gives the row back as stored.
 
 #include "platform/db/Recordset.h"
 
