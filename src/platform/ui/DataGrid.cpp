@@ -678,7 +678,6 @@ bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
         }
         if (cancel) {
             refused_ = true;
-            refusedCol_ = c;
             refusedText_ = typed;
             return false;
         }

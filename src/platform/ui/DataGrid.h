@@ -268,8 +268,7 @@ private:
     bool ownCommit_ = false;        // the grid itself ends the cell edit (a move, a save)
     bool refused_ = false;          // the cell write being done was refused
     QWidget* keptEditor_ = nullptr; // refused, kept open for correction
-    int refusedCol_ = -1;
-    QString refusedText_;
+    QString refusedText_;           // its text as the user typed it
     // A composition that opened the cell editor goes on while the focus
     // stays on the grid: moving the focus would end it half-way.
     bool startingComposition_ = false;
