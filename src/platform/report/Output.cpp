@@ -84,7 +84,6 @@ PageRun::PageRun(const Document& doc, QWidget* owner, const QString& doing)
 PageRun::~PageRun() { delete dialog_.data(); }
 
 OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& page) {
-    running_ = true;
     cancelled_ = false;
     const int total = last - first + 1;
     const bool stepped = owner_ != nullptr;
@@ -118,7 +117,6 @@ OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& p
     }
     delete dialog_.data();
     if (stepped) ui::setMousePointer(pointerBefore);
-    running_ = false;
     return result;
 }
 
