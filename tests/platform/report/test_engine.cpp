@@ -353,6 +353,31 @@ private slots:
         QCOMPARE(chars, QStringList({"所", "有", "者"}));
     }
 
+    // A text is as wide as the font shapes it, whatever its characters:
+    // kana, kanji, digits, full-width forms, marks that combine, a
+    // character outside the first plane, a tab.
+    void textIsAsWideAsShaped() {
+        const QStringList texts = {"上野 字 一丁田 1", "11.01 ㎡", "ｶﾞｷﾞﾊﾟ", "か\u3099き\u309A", "〪〭国",
+                                   "𠮷野家", "1\t2", "fi office", "（代理人）－１２３",
+                                   "抵当権設定 平成十二年四月一日受付第1234号"};
+        for (const char* font : {"ＭＳ Ｐゴシック", "ＭＳ 明朝"})
+            for (double size : {9.0, 10.5}) {
+                Layout l("widths");
+                Section& d = l.detail(400 * texts.size());
+                for (int i = 0; i < texts.size(); ++i)
+                    d.label(QString("T%1").arg(i), 0, 400 * i, 11000, 400, texts[i]).font(font, size);
+                Document doc = layOut(l, nullptr);
+                for (const Primitive& p : doc.primitives(0)) {
+                    const QFontMetricsF fm(twipsFont(*p.style));
+                    QCOMPARE(p.lines.size(), 1);
+                    QCOMPARE(p.lines[0].width, fm.horizontalAdvance(p.text));
+                }
+                // The same texts again, as the next page would measure them.
+                for (const Primitive& p : doc.primitives(0))
+                    QCOMPARE(p.lines[0].width, QFontMetricsF(twipsFont(*p.style)).horizontalAdvance(p.text));
+            }
+    }
+
     void fontsAreSizedInTwips() {
         TextStyle s;
         s.fontName = "ＭＳ Ｐ明朝";
