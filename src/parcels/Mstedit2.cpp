@@ -566,7 +566,9 @@ void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
     cancel = true;
 }
 
-void Mstedit2::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
+void Mstedit2::DBGrid_Error(int dataError, int& response) {
+    masters::gridErrorFilter(dataError, response, {}, kCaption);
+}
 
 void Mstedit2::requeryToLastRow() {
     IsRebinding = true;

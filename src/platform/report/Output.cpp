@@ -85,6 +85,7 @@ PageRun::~PageRun() { delete dialog_.data(); }
 
 OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& page) {
     running_ = true;
+    cancelled_ = false;
     const int total = last - first + 1;
     const bool stepped = owner_ != nullptr;
     const ui::Pointer pointerBefore = ui::mousePointer();
@@ -302,6 +303,10 @@ OutputResult printDocument(const Document& doc, QPrinter& printer, int fromPage,
     }
     if (result == OutputResult::Cancelled) {
         printer.abort();
+        if (painter.isActive()) painter.end();
+        // Printed to a file, the pages so far would pass for the whole.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
         return result;
     }
     return painter.end() ? result : OutputResult::Failed;
