@@ -301,7 +301,7 @@ void Document::layoutText(Primitive& p) const {
     while (fit < pieces.size() && (fit + 1) * lineHeight <= p.height + 0.5) ++fit;
     fit = qMax(1, fit);
     if (fit < pieces.size()) p.clipped = true;
-    pieces.resize(fit);
+    if (pieces.size() != fit) pieces.resize(fit);   // else shared with the kept lines, unchanged
 
     const double block = fit * lineHeight;
     double top = p.top;
@@ -310,10 +310,12 @@ void Document::layoutText(Primitive& p) const {
         else if (st.valign == VAlign::Bottom) top += p.height - block;
     }
     const double inset = st.vertical ? 0 : TextInset;
+    const QVector<Piece>& placed = pieces;
+    p.lines.reserve(fit);
     for (int i = 0; i < fit; ++i) {
         TextLine line;
-        line.text = pieces[i].text;
-        line.width = pieces[i].width;
+        line.text = placed[i].text;
+        line.width = placed[i].width;
         line.baseline = top + i * lineHeight + ascent;
         switch (st.align) {
         case HAlign::Left: line.x = p.left + inset; break;
