@@ -1,7 +1,9 @@
 # make run  - install what is missing, build, and start the program
 # make test - install what is missing, build, and run every test
-# make bench - build and run the benchmark of every print (bench/bench_prints.cpp);
-#              SIZES=10000 (ONLY=register, REPEAT=5) for a quicker or narrower run
+# make bench - build and run the benchmark of every print (bench/bench_prints.cpp),
+#              then the PDF export of the largest documents (bench/bench_pdf.cpp, on
+#              the largest size); SIZES=10000 (ONLY=register, REPEAT=5) for a quicker
+#              or narrower run
 BUILD ?= build
 JOBS ?= $(shell nproc)
 

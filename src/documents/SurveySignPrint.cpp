@@ -11,11 +11,6 @@ namespace documents {
 
 namespace {
 
-// Only ASCII blanks are cut, as a typed name may rightly hold others.
-QString trimBlanks(const QVariant& v) {
-    return db::trimHalfWidthSpaces(db::textOf(v));
-}
-
 using db::textOf;
 
 const QString SignTitle = QStringLiteral("一筆地調査標札印刷");
@@ -46,43 +41,51 @@ int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chose
     // signs of the print before as they were, never a part of this one.
     GuardedTransaction([&] {
         MainConnection.execute(QStringLiteral("DELETE * FROM 印刷用一筆地調査標札"));
-        // Two signs a page: a left sign waits for its right one, and each
-        // page goes in with one INSERT (the last alone when the count is odd).
+        // Two signs a page: a left sign waits for its right one, and the
+        // pages go in fifty to an INSERT (the last alone when the count is odd).
+        constexpr int PagesPerInsert = 50;
+        const auto insertPages = [](const QVariantList& values) {
+            static const QString one = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            QStringList rows;
+            for (int i = 0; i < values.size() / 14; ++i) rows << one;
+            MainConnection.execute(QStringLiteral("INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1,"
+                                                  " 名前1, 字2, 地番2, 地目2, 地積i2, 地積s2, 住所2, 名前2) VALUES ") +
+                                       rows.join(QStringLiteral(", ")),
+                                   values);
+        };
         static const QString side1 = QStringLiteral(
             "INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1, 名前1) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        static const QString bothSides = QStringLiteral(
-            "INSERT INTO 印刷用一筆地調査標札 (字1, 地番1, 地目1, 地積i1, 地積s1, 住所1, 名前1,"
-            " 字2, 地番2, 地目2, 地積i2, 地積s2, 住所2, 名前2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        QVariantList page;
+        QVariantList pages;
         QVector<AreaNotANumber::Parcel> badAreas;
         for (const KoazaChoice& k : chosen) {
-            QStringList cols;
+            // Each sign as printed comes from the query: the place, the area's
+            // two parts (the decimals empty for an area that is no number),
+            // the address and name without their ASCII blanks (only those: a
+            // typed name may rightly hold others); then the
+            // area as stored, for the message.
             const auto rows = MainConnection.query(
-                QStringLiteral("SELECT * FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
+                QStringLiteral("SELECT IFNULL(大字名, '') || ' 字 ' || IFNULL(小字名, ''), 地番, 地目, AreaInt(地積),"
+                               " IFNULL(AreaDec(地積), ''), trim(IFNULL(住所, ''), ' '), trim(IFNULL(所有者名, ''), ' '), 地積"
+                               " FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
                                "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
-                {area.T, area.S, area.C, k.oaza, k.koaza}, &cols);
-            const int oazaName = cols.indexOf(QStringLiteral("大字名")), koazaName = cols.indexOf(QStringLiteral("小字名")),
-                      lotColumn = cols.indexOf(QStringLiteral("地番")), kind = cols.indexOf(QStringLiteral("地目")),
-                      areaColumn = cols.indexOf(QStringLiteral("地積")), address = cols.indexOf(QStringLiteral("住所")),
-                      ownerName = cols.indexOf(QStringLiteral("所有者名"));
+                {area.T, area.S, area.C, k.oaza, k.koaza});
             for (const db::Row& r : rows) {
-                const QString place = textOf(r[oazaName]) + QStringLiteral(" 字 ") + textOf(r[koazaName]);
-                const std::optional<db::AreaParts> a = db::AreaIntDecSplit(r[areaColumn]);
                 // Every parcel to correct is named, so the signs stop filling
                 // at the first but the reading goes on.
-                if (!a) badAreas.append({place, textOf(r[lotColumn]), textOf(r[areaColumn])});
+                if (r[4].toString().isEmpty()) badAreas.append({r[0].toString(), textOf(r[1]), textOf(r[7])});
                 if (!badAreas.isEmpty()) continue;
-                page << place << r[lotColumn] << r[kind] << a->integer << a->decimals << trimBlanks(r[address])
-                     << trimBlanks(r[ownerName]);
-                if (page.size() == 14) {
-                    MainConnection.execute(bothSides, page);
-                    page.clear();
+                for (int i = 0; i < 7; ++i) pages << (i == 3 ? QVariant(textOf(r[3])) : r[i]);
+                if (pages.size() == 14 * PagesPerInsert) {
+                    insertPages(pages);
+                    pages.clear();
                 }
                 ++count;
             }
         }
         if (!badAreas.isEmpty()) throw AreaNotANumber(badAreas);
-        if (!page.isEmpty()) MainConnection.execute(side1, page);
+        const int whole = int(pages.size()) / 14 * 14;
+        if (whole > 0) insertPages(pages.mid(0, whole));
+        if (whole < pages.size()) MainConnection.execute(side1, pages.mid(whole));
     });
     return count;
 }

@@ -52,7 +52,7 @@ void warnPendingNewRow(const QString& caption) {
                ui::Exclamation, caption);
 }
 
-void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced) {
+void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced, const QString& caption) {
     if (dataError == 7007) {
         ui::MsgBox(QStringLiteral("入力データの値が不正です"), ui::Exclamation, QString());
         response = 0;
@@ -65,7 +65,7 @@ void gridErrorFilter(int dataError, int& response, std::initializer_list<int> ex
     if (db::isBusyError(dataError)) {
         // The row waited once for the other program; the user says whether
         // to wait again. Not written, it stays in edit with what was typed.
-        response = AskRetryBusy() ? ui::DataGrid::RetryWrite : 0;
+        response = AskRetryBusy(caption) ? ui::DataGrid::RetryWrite : 0;
         return;
     }
     for (int n : extraSilenced)

@@ -35,7 +35,9 @@ void warnPendingNewRow(const QString& caption);
 // 7011, 16389 and the window's `extraSilenced` numbers answer 0 silently;
 // a row the busy database would not take puts the question of AskRetryBusy
 // and answers RetryWrite for "再試行"; any other number is left to the grid.
-void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {});
+// The question is titled `caption`, the window's.
+void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {},
+                     const QString& caption = QString());
 
 // Settles the grid's pending row as its window closes: true when it is
 // saved (or nothing was pending). False when the window's rule, the grid's

@@ -288,7 +288,9 @@ void MstEdit1::DBGrid_KeyPress(int& keyAscii) {
     }
 }
 
-void MstEdit1::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response, {6153}); }
+void MstEdit1::DBGrid_Error(int dataError, int& response) {
+    masters::gridErrorFilter(dataError, response, {6153}, windowTitle());
+}
 
 void MstEdit1::DBGrid_RowColChange(int, int) {
     if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;

@@ -388,7 +388,9 @@ void MstEdit4::DBGrid_KeyPress(int& keyAscii) {
     }
 }
 
-void MstEdit4::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
+void MstEdit4::DBGrid_Error(int dataError, int& response) {
+    masters::gridErrorFilter(dataError, response, {}, windowTitle());
+}
 
 void MstEdit4::DBGrid_RowColChange(int, int) {
     if (IsRebinding || DBGrid->col() < 0 || IsAdding) return;

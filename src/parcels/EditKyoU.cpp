@@ -156,7 +156,7 @@ void EditKyoU::DBGrid_BeforeUpdate(bool&) {
 }
 
 void EditKyoU::DBGrid_Error(int dataError, int& response) {
-    masters::gridErrorFilter(dataError, response, {kSilencedRowError});
+    masters::gridErrorFilter(dataError, response, {kSilencedRowError}, windowTitle());
 }
 
 void EditKyoU::DBGrid_RowColChange(int, int) {

@@ -30,6 +30,7 @@ const char* const kSettingsColumns[] = {"A", "B", "C", "D"};
 
 using db::isNull;
 
+const QString kOpeningCancelled = QStringLiteral("調査前筆属性入力を開くのを中止しました。");
 const QString kRestoreQuestion = QStringLiteral("前回の入力内容が保存されていません。\n復元しますか？");
 
 // This program's mark on the working copy it builds or takes over. A second
@@ -202,13 +203,15 @@ bool Mstedit2::RefreshWorkingCopy() {
     try {
         // One transaction, marked as ours: no other program's rebuild can
         // interleave with it, and a copy never stands without its mark.
-        GuardedTransaction([] {
-            MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
-            MainConnection.execute(parcels::調査前Tmp書込み());
-            // Parcels with co-owners carry the co-owner flag; nothing clears it here.
-            MainConnection.execute(QStringLiteral(
-                "UPDATE 筆属性Tmp前 SET 予備１='有り' WHERE CODE IN (SELECT CODE FROM 共有者調査前)"));
-            MarkAsOurs();
+        return RunUserStep(kCaption, kOpeningCancelled, [] {
+            GuardedTransaction([] {
+                MainConnection.execute(QStringLiteral("DELETE * FROM 筆属性Tmp前"));
+                MainConnection.execute(parcels::調査前Tmp書込み());
+                // Parcels with co-owners carry the co-owner flag; nothing clears it here.
+                MainConnection.execute(QStringLiteral(
+                    "UPDATE 筆属性Tmp前 SET 予備１='有り' WHERE CODE IN (SELECT CODE FROM 共有者調査前)"));
+                MarkAsOurs();
+            });
         });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
@@ -217,12 +220,11 @@ bool Mstedit2::RefreshWorkingCopy() {
                    kCaption);
         return false;
     }
-    return true;
 }
 
 bool Mstedit2::TakeOverWorkingCopy() {
     try {
-        GuardedTransaction([] { MarkAsOurs(); });
+        return RunUserStep(kCaption, kOpeningCancelled, [] { GuardedTransaction([] { MarkAsOurs(); }); });
     } catch (const db::DbError& e) {
         RollbackIfInTrans();
         ui::setMousePointer(ui::Pointer::Default);
@@ -231,7 +233,6 @@ bool Mstedit2::TakeOverWorkingCopy() {
                    kCaption);
         return false;
     }
-    return true;
 }
 
 bool Mstedit2::RestoreLeftoverWorkingCopy() {
@@ -565,7 +566,9 @@ void Mstedit2::DBGrid_BeforeColUpdate(int col, QString& text, bool& cancel) {
     cancel = true;
 }
 
-void Mstedit2::DBGrid_Error(int dataError, int& response) { masters::gridErrorFilter(dataError, response); }
+void Mstedit2::DBGrid_Error(int dataError, int& response) {
+    masters::gridErrorFilter(dataError, response, {}, kCaption);
+}
 
 void Mstedit2::requeryToLastRow() {
     IsRebinding = true;

@@ -239,7 +239,8 @@ void AcquireDbLock(const QString& dbPath, db::Connection& connection) {
 
 void ReleaseDbLock(const QString& dbPath) {
     if (!dbPath.isEmpty() && dbPath != g_lockedDb) return;
-    if (g_connection && g_connection->isOpen() && !g_connection->inTransaction()) {
+    if (g_connection && g_connection->isOpen() && g_connection->path() == g_lockedDb &&
+        !g_connection->inTransaction()) {
         // Our own record only; a short wait, since the program is ending. A
         // record left behind is taken over by the next start here.
         try {
@@ -249,6 +250,7 @@ void ReleaseDbLock(const QString& dbPath) {
                                   {DbHolderToken(), QCoreApplication::applicationPid()});
         } catch (...) {
         }
+        sqlite3_busy_timeout(g_connection->handle(), BusyTimeoutMs);
     }
     g_connection = nullptr;
     if (g_lock) g_lock->unlock();

@@ -17,12 +17,26 @@ namespace {
 
 const QString Caption = QStringLiteral("現地立会依頼書(地域単位）");
 
-// The parcels of one 小字 with their owners: CODE, 地番, 名前, 住所.
-const QString ParcelsSql = QStringLiteral(
-    "SELECT 筆属性調査前.CODE, 筆属性調査前.地番, 所有者マスタ.名前, 所有者マスタ.住所 FROM 筆属性調査前 "
-    "INNER JOIN 所有者マスタ ON 所有者マスタ.CODE = 筆属性調査前.所有者 "
-    "WHERE 筆属性調査前.都道府県 = ? AND 筆属性調査前.市・郡 = ? AND 筆属性調査前.町・村 = ? "
-    "AND 筆属性調査前.大字 = ? AND 筆属性調査前.小字 = ?");
+// The letter pages of one 小字 in one statement: for each parcel with an
+// owner, in 地番 order, the owner's page and then a page per co-owner (each
+// co-owner with an owner row, in the order they were entered), every page of
+// a co-owned parcel remarked with the number of its co-owners. Bound: the
+// five codes of the 小字, then CODE, 対象土地の所在 and 土地CODE of its pages.
+const QString LetterPagesSql = QStringLiteral(
+    "WITH parcels AS (SELECT p.rowid AS pr, m.rowid AS mr, p.地番 AS rawLot, IFNULL(p.CODE, 0) AS code,"
+    " IFNULL(p.地番, '') AS lot, IFNULL(m.名前, '') AS name, IFNULL(m.住所, '') AS address"
+    " FROM 筆属性調査前 AS p INNER JOIN 所有者マスタ AS m ON m.CODE = p.所有者"
+    " WHERE p.都道府県 = ?1 AND p.市・郡 = ?2 AND p.町・村 = ?3 AND p.大字 = ?4 AND p.小字 = ?5),"
+    " co AS (SELECT k.code AS code, c.rowid AS cr, m.rowid AS cm, IFNULL(c.共有者名, '') AS name,"
+    " IFNULL(m.住所, '') AS address FROM (SELECT DISTINCT code FROM parcels) AS k"
+    " INNER JOIN 共有者調査前 AS c ON c.CODE = k.code INNER JOIN 所有者マスタ AS m ON c.共有者CD = m.CODE),"
+    " remarks AS (SELECT code, '共有者 ' || count(*) || '名' AS remark FROM co GROUP BY code),"
+    " pages AS (SELECT pr, mr, rawLot, 0 AS cr, 0 AS cm, code, lot, name, address FROM parcels"
+    " UNION ALL SELECT p.pr, p.mr, p.rawLot, c.cr, c.cm, p.code, p.lot, c.name, c.address"
+    " FROM parcels AS p INNER JOIN co AS c ON c.code = p.code)"
+    " INSERT INTO 現地立会地番List (CODE, 対象土地の所在, 地番, 登記名義人, 備考, 所有者住所, 土地CODE, 所有者氏名)"
+    " SELECT ?6, ?7, pages.lot, pages.name, remarks.remark, pages.address, ?8, pages.name || '  様'"
+    " FROM pages LEFT JOIN remarks ON remarks.code = pages.code ORDER BY rawLot, pr, mr, cr, cm");
 
 const QString SortedWorkTable = QStringLiteral(
     "SELECT * From 現地立会地番List ORDER BY 現地立会地番List.登記名義人, 現地立会地番List.地番");
@@ -170,19 +184,14 @@ void CE地域単位現地立会依頼書::printSteps() {
     ReportTexts texts;
     // One transaction from emptying the list to storing the inputs: a print
     // that fails is rolled back and leaves the list of the print before.
-    const witness::CoOwnerIndex coOwners;
     GuardedTransaction([&] {
         MainConnection.execute(witness::EmptyWorkTableSql);
         for (const auto& [o, k] : TickedKoaza()) {
             const qint64 oaza = Lv->text(o).toLongLong();
             const QString location = Lv->subText(o, 1) + QStringLiteral(" 字 ") + Lv2->subText(k, 1);
-            const QVector<db::Row> parcels =
-                MainConnection.query(ParcelsSql, {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong()});
-            for (const db::Row& r : parcels) {
-                witness::AddLetterPages(coOwners, r[0].toLongLong(),
-                                        {o + 1, location, textOf(r[1]), textOf(r[2]), textOf(r[3]), oaza});
+            if (MainConnection.execute(LetterPagesSql, {area.T, area.S, area.C, oaza, Lv2->text(k).toLongLong(), o + 1,
+                                                        location, oaza}) > 0)
                 added = true;
-            }
         }
         if (!added) return;  // the emptied list is kept
 

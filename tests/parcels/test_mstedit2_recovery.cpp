@@ -302,6 +302,24 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
     }
 
+    // Given up while the busy database would not let the working copy be
+    // built: the window does not open, nothing changed, and no engine text
+    // is shown.
+    void anOpeningGivenUpOnABusyDatabaseChangesNothing() {
+        MainConnection.open(db->path, 200);
+        const QVector<db::Row> stored = storedRows("筆属性調査前");
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        fixture::answerBusyQuestion(ui::Cancel);
+        w->OpenL("Z");
+        other.letGo();
+        QVERIFY(!w->isLoaded());
+        QVERIFY(!InTrans);
+        QCOMPARE(fixture::messages(), QStringList({kRetry, "調査前筆属性入力を開くのを中止しました。"}));
+        QCOMPARE(storedRows("筆属性調査前"), stored);
+        QCOMPARE(count("SELECT count(*) FROM 筆属性Tmp前"), 0);
+    }
+
     // The working copy left by a session that never closed is offered only
     // when it holds something a rebuild would not give; otherwise it is
     // rebuilt without a word.

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "documents/RegisterCoverWindow.h"
+#include "documents/SurveySignWindow.h"
 #include "listings/OwnerAddressWindow.h"
 #include "listings/OwnerLedgerWindow.h"
 #include "listings/RegisterWindow.h"
@@ -14,6 +15,7 @@
 #include "services/Guards.h"
 #include "services/Module1.h"
 #include "support/Fixture.h"
+#include "witness/AreaLettersWindow.h"
 #include "witness/WitnessFixture.h"
 #include "witness/WitnessLetterWindow.h"
 
@@ -165,6 +167,35 @@ class TestBusyRule : public QObject {
                     [] { return previews() == 1; }, "印刷を中止しました。", w->windowTitle(),
                     [w] { return w->isLoaded(); }};
         }
+        if (name == "area letters print") {
+            auto* w = &CE地域単位現地立会依頼書::instance();
+            return {[w] {
+                        wf::setArea(1, 1, 1);
+                        wf::setInputs(7, "住所", "山田太郎");
+                        w->load();
+                        w->ChO->click();
+                    },
+                    [w] { w->CmdPri_Click(); },
+                    [] {
+                        return previews() == 1 &&
+                               MainConnection.scalar("SELECT count(*) FROM 現地立会地番List").toInt() > 0;
+                    },
+                    "印刷を中止しました。", w->windowTitle(), [w] { return w->isLoaded(); }};
+        }
+        if (name == "survey sign print") {
+            auto* w = &CE一筆地調査標札::instance();
+            return {[w] {
+                        MainConnection.execute("UPDATE 筆属性調査前 SET 地積='100.5'");
+                        w->load();
+                        w->ChO->click();
+                    },
+                    [w] { w->CmdPri_Click(); },
+                    [] {
+                        return previews() == 1 &&
+                               MainConnection.scalar("SELECT count(*) FROM 印刷用一筆地調査標札").toInt() > 0;
+                    },
+                    "印刷を中止しました。", w->spec().caption, [w] { return w->isLoaded(); }};
+        }
         if (name == "guard before a window opens") {
             auto opened = std::make_shared<bool>(false);
             return {[] {}, [opened] { *opened = RequireBeforeParcels(); }, [opened] { return *opened; },
@@ -194,7 +225,7 @@ private slots:
         QTest::addColumn<bool>("retry");
         const char* steps[] = {"address book",       "witness letter print", "witness letter closing",
                                "owner ledger print", "register closing",     "register cover print",
-                               "guard before a window opens"};
+                               "area letters print", "survey sign print", "guard before a window opens"};
         for (const char* s : steps)
             for (const char* how : {"EXCLUSIVE", "IMMEDIATE", "reader"})
                 // Reads only: only an EXCLUSIVE lock stops it.

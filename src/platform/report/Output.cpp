@@ -84,7 +84,7 @@ PageRun::PageRun(const Document& doc, QWidget* owner, const QString& doing)
 PageRun::~PageRun() { delete dialog_.data(); }
 
 OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& page) {
-    running_ = true;
+    cancelled_ = false;
     const int total = last - first + 1;
     const bool stepped = owner_ != nullptr;
     const ui::Pointer pointerBefore = ui::mousePointer();
@@ -117,7 +117,6 @@ OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& p
     }
     delete dialog_.data();
     if (stepped) ui::setMousePointer(pointerBefore);
-    running_ = false;
     return result;
 }
 
@@ -302,6 +301,10 @@ OutputResult printDocument(const Document& doc, QPrinter& printer, int fromPage,
     }
     if (result == OutputResult::Cancelled) {
         printer.abort();
+        if (painter.isActive()) painter.end();
+        // Printed to a file, the pages so far would pass for the whole.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
         return result;
     }
     return painter.end() ? result : OutputResult::Failed;

@@ -36,14 +36,12 @@ public:
     OutputResult run(int first, int last, const std::function<bool(int)>& page);
     // Stops the run before its next page (from a click, a close, a test).
     void cancel() { cancelled_ = true; }
-    bool isRunning() const { return running_; }
 
 private:
     const Document& doc_;
     QWidget* owner_;
     QString doing_;
     bool cancelled_ = false;
-    bool running_ = false;
     QPointer<ProgressDialog> dialog_;
 };
 

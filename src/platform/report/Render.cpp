@@ -62,6 +62,7 @@ struct Document::FontCache {
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
+        QHash<char16_t, double> advances;   // of the characters measured so far
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
 
@@ -79,7 +80,7 @@ struct Document::FontCache {
         auto it = entries.find(key);
         if (it == entries.end()) {
             QFont f = twipsFont(s);
-            it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f)}));
+            it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f), {}}));
         }
         return **it;
     }
@@ -177,11 +178,36 @@ namespace {
 // Breaks the text into lines that fit a box `width` wide (or stacks its
 // characters for vertical text). A text that is to stay on one line is set
 // smaller instead when it is wider than its box.
+// The width of a text. With the fonts used and kerning off, a text of
+// characters that are each a glyph of their own (no marks that combine, no
+// surrogate pairs, no controls) is as wide as the sum of their advances,
+// which are kept per font; any other text is measured whole.
+template <typename Entry>
+double textWidth(const QString& text, Entry& fe) {
+    double sum = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        auto it = fe.advances.constFind(c);
+        if (it != fe.advances.constEnd()) {
+            sum += *it;
+            continue;
+        }
+        const QChar::Category cat = ch.category();
+        if (c < 0x20 || ch.isSurrogate() || cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining ||
+            cat == QChar::Mark_Enclosing || cat == QChar::Other_Format)
+            return fe.metrics.horizontalAdvance(text);
+        const double a = fe.metrics.horizontalAdvance(ch);
+        fe.advances.insert(c, a);
+        sum += a;
+    }
+    return sum;
+}
+
 template <typename Fonts>
 BrokenText breakText(const QString& original, const TextStyle& st, int width, Fonts& fonts) {
     BrokenText out;
     out.fontSize = st.fontSize;
-    const auto* fe = &fonts.get(st);
+    auto* fe = &fonts.get(st);
     QVector<Piece>& pieces = out.pieces;
 
     QString text = original;
@@ -195,7 +221,7 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
         }
     } else if (st.shrinkToFit) {
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        double w = fe->metrics.horizontalAdvance(text);
+        double w = textWidth(text, *fe);
         if (w > avail) {
             // Whole pixels of the twips font (a twentieth of a point), from
             // the proportional size down until the text fits.
@@ -204,21 +230,20 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
             for (;; size -= 0.05) {
                 smaller.fontSize = qMax(0.05, size);
                 fe = &fonts.get(smaller);
-                w = fe->metrics.horizontalAdvance(text);
+                w = textWidth(text, *fe);
                 if (w <= avail || size <= 0.05) break;
             }
             out.fontSize = smaller.fontSize;
         }
         pieces.push_back({text, w});
     } else {
-        const QFontMetricsF& fm = fe->metrics;
         const bool hasBreak = text.contains(QLatin1Char('\n'));
-        const double whole = hasBreak ? 0 : fm.horizontalAdvance(text);
+        const double whole = hasBreak ? 0 : textWidth(text, *fe);
         if (!hasBreak && (whole <= avail || !st.wordWrap)) {
             pieces.push_back({text, whole});
         } else if (!st.wordWrap) {
             const QString first = text.section(QLatin1Char('\n'), 0, 0);
-            pieces.push_back({first, fm.horizontalAdvance(first)});
+            pieces.push_back({first, textWidth(first, *fe)});
         } else {
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
             QTextLayout tl(text, fe->font);
@@ -233,7 +258,7 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
                 QString s = text.mid(l.textStart(), l.textLength());
                 while (!s.isEmpty() && (s.back() == QChar::LineSeparator || s.back().isSpace()))
                     s.chop(1);
-                pieces.push_back({s, fm.horizontalAdvance(s)});
+                pieces.push_back({s, textWidth(s, *fe)});
             }
             tl.endLayout();
         }

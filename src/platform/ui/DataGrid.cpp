@@ -678,7 +678,6 @@ bool DataGrid::writeCell(int c, const QVariant& value, bool fromUser) {
         }
         if (cancel) {
             refused_ = true;
-            refusedCol_ = c;
             refusedText_ = typed;
             return false;
         }
@@ -802,7 +801,15 @@ namespace {
 // goes too.
 class PressSwallower : public QObject {
 public:
-    PressSwallower(QWidget* w, bool click) : QObject(w), w_(w), click_(click) { w->installEventFilter(this); }
+    PressSwallower(QWidget* w, bool click) : QObject(w), w_(w), click_(click) {
+        w->installEventFilter(this);
+        // The press is delivered in the same turn of the event loop as the
+        // focus change; one that went to a child of `w` is left alone, and
+        // no later press is taken for it.
+        QTimer::singleShot(0, this, [this] {
+            if (!pressSeen_) finish();
+        });
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != w_) return false;
         switch (e->type()) {
@@ -832,12 +839,15 @@ public:
 
 private:
     void finish() {
+        if (done_) return;
+        done_ = true;
         w_->removeEventFilter(this);
         deleteLater();
     }
     QWidget* w_;
     bool click_;
     bool pressSeen_ = false;
+    bool done_ = false;
 };
 
 }  // namespace

@@ -8,7 +8,12 @@
 //
 // The order of events when the focus leaves the grid for a button of the
 // same window: the open cell edit ends (AfterColEdit), BeforeUpdate and the
-// write of a changed row, LostFocus; the button's Click comes after.
+// write of a changed row, LostFocus; the button's Click comes after. A row
+// that cannot be left (its cell or the row refused, the write failed) keeps
+// the user on it: the focus comes back and the click does not happen.
+//
+// Esc in a cell editor ends the edit with the cell as before it; Esc on a
+// row with pending edits gives the row back as stored.
 
 #include "platform/db/Recordset.h"
 
@@ -263,8 +268,7 @@ private:
     bool ownCommit_ = false;        // the grid itself ends the cell edit (a move, a save)
     bool refused_ = false;          // the cell write being done was refused
     QWidget* keptEditor_ = nullptr; // refused, kept open for correction
-    int refusedCol_ = -1;
-    QString refusedText_;
+    QString refusedText_;           // its text as the user typed it
     // A composition that opened the cell editor goes on while the focus
     // stays on the grid: moving the focus would end it half-way.
     bool startingComposition_ = false;

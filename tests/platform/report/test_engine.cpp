@@ -1,6 +1,7 @@
 // The layout pass of the report engine, checked on the page model.
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -352,6 +353,31 @@ private slots:
         QCOMPARE(chars, QStringList({"所", "有", "者"}));
     }
 
+    // A text is as wide as the font shapes it, whatever its characters:
+    // kana, kanji, digits, full-width forms, marks that combine, a
+    // character outside the first plane, a tab.
+    void textIsAsWideAsShaped() {
+        const QStringList texts = {"上野 字 一丁田 1", "11.01 ㎡", "ｶﾞｷﾞﾊﾟ", "か\u3099き\u309A", "〪〭国",
+                                   "𠮷野家", "1\t2", "fi office", "（代理人）－１２３",
+                                   "抵当権設定 平成十二年四月一日受付第1234号"};
+        for (const char* font : {"ＭＳ Ｐゴシック", "ＭＳ 明朝"})
+            for (double size : {9.0, 10.5}) {
+                Layout l("widths");
+                Section& d = l.detail(400 * texts.size());
+                for (int i = 0; i < texts.size(); ++i)
+                    d.label(QString("T%1").arg(i), 0, 400 * i, 11000, 400, texts[i]).font(font, size);
+                Document doc = layOut(l, nullptr);
+                for (const Primitive& p : doc.primitives(0)) {
+                    const QFontMetricsF fm(twipsFont(*p.style));
+                    QCOMPARE(p.lines.size(), 1);
+                    QCOMPARE(p.lines[0].width, fm.horizontalAdvance(p.text));
+                }
+                // The same texts again, as the next page would measure them.
+                for (const Primitive& p : doc.primitives(0))
+                    QCOMPARE(p.lines[0].width, QFontMetricsF(twipsFont(*p.style)).horizontalAdvance(p.text));
+            }
+    }
+
     void fontsAreSizedInTwips() {
         TextStyle s;
         s.fontName = "ＭＳ Ｐ明朝";
@@ -380,6 +406,24 @@ private slots:
             for (int x = 0; x < shot.width(); x += 2)
                 if (qGray(shot.pixel(x, y)) < 80) ++dark;
         QVERIFY(dark > 50);   // text and rules were drawn
+    }
+
+    // The preview, frame included, stays inside the screen's free area,
+    // also on a screen smaller than the size it would like.
+    void previewFitsTheScreen() {
+        ListLayout l;
+        DataSet d = rows(5);
+        Document doc = layOut(l, &d);
+        QWidget owner;
+        PreviewDialog dlg(doc, &owner);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect avail = dlg.screen()->availableGeometry();
+        QVERIFY2(avail.contains(dlg.frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(dlg.frameGeometry().x()).arg(dlg.frameGeometry().y())
+                                .arg(dlg.frameGeometry().width()).arg(dlg.frameGeometry().height())));
+        QVERIFY(dlg.width() <= 1100 && dlg.height() <= 820);
+        if (avail.height() < 820) QVERIFY(dlg.frameGeometry().height() > avail.height() - 40);
     }
 
     void pdfCarriesTheText() {

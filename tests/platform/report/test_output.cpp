@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,6 +158,26 @@ private slots:
         QCOMPARE(filesIn(dir.path()), QStringList{"一覧表.pdf"});
         QCOMPARE(ui::seam().msgLog.size(), 1);   // the overwrite question only
         QCOMPARE(ui::mousePointer(), ui::Pointer::Default);
+    }
+
+    // A print to a PDF file cancelled half-way leaves no file that would
+    // pass for the whole document.
+    void cancelledPrintToFileLeavesNoFile() {
+        Document doc = pages(PageRun::ProgressFromPages);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("印刷.pdf"));
+        preparePrinter(doc, printer);
+        QWidget owner;
+        PageRun run(doc, &owner, "印刷しています。");
+        afterPageForTests = [&](int page) {
+            if (page == 20) run.cancel();
+        };
+        QCOMPARE(printDocument(doc, printer, 0, 0, &run), OutputResult::Cancelled);
+        QVERIFY(filesIn(dir.path()).isEmpty());
+        afterPageForTests = nullptr;
+        QCOMPARE(printDocument(doc, printer, 0, 0, &run), OutputResult::Done);
+        QCOMPARE(filesIn(dir.path()), QStringList{"印刷.pdf"});
     }
 
     // A close of the preview while it saves stops the save, then closes.

@@ -2,6 +2,9 @@
 // user types after 追加 lands in the new row whatever came before, and every
 // other row stays as it was stored.
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -54,6 +57,56 @@ void waitActive(QWidget* w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
+
+// The editor a case drives, opened the first time.
+struct Editor {
+    ui::Form* form = nullptr;
+    ui::DataGrid* grid = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* end = nullptr;
+    QString table;
+    int col(const char* name) const { return grid->columnIndex(QString::fromUtf8(name)); }
+};
+
+Editor openEditor(const QString& name) {
+    Editor e;
+    if (name == "before") {
+        Mstedit2& w = Mstedit2::instance();
+        w.OpenL("Z");
+        e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, "筆属性調査前"};
+    } else if (name == "oaza") {
+        MstEdit4& w = MstEdit4::instance();
+        w.OpenL("大字マスタ");
+        e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, "大字マスタ"};
+    } else {
+        MstEdit1& w = MstEdit1::instance();
+        const QString table = name == "owners" ? "所有者マスタ" : "都道府県マスタ";
+        w.OpenL(table);
+        e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, table};
+    }
+    e.form->activateWindow();
+    if (!QTest::qWaitForWindowActive(e.form)) qWarning("the editor is not active");
+    // The offscreen platform may leave a window shown again inactive.
+    if (QApplication::activeWindow() != e.form) QApplication::setActiveWindow(e.form);
+    return e;
+}
+
+// The text of the cell editor open in the grid, "" when none is.
+QString openEditorText(ui::DataGrid* g) {
+    auto* ed = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+    return g->isEditingCell() && ed ? ed->text() : QString();
+}
+
+void compose(const QString& preedit, const QString& commit = {}) {
+    QInputMethodEvent e(preedit, {});
+    if (!commit.isEmpty()) e.setCommitString(commit);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &e);
+    QCoreApplication::processEvents();
+}
+
+const QString kBadArea = QStringLiteral("数値を入力して下さい");
+const QString kBadValue = QStringLiteral("入力データの値が不正です");
+const QString kPending = QStringLiteral("すでに新規レコードが追加されています\n新規レコードのデータを入力して下さい");
 
 }  // namespace
 
@@ -253,6 +306,195 @@ private slots:
         if (editor != "coowners")
             stored = MainConnection.scalar("SELECT " + column + " FROM " + table + " WHERE rowid=?", {newKey}).toString();
         QCOMPARE(stored, typed);
+    }
+
+    // 終了 clicked on a row holding a valid edit and a cell the window
+    // refuses: the window stays with the row in edit and says why, nothing
+    // is stored; once the fault is gone (Esc on the bad cell, room on the
+    // disk, the other program done) one click closes and stores the edit.
+    void closingStopsOnARefusedRow_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("fault");
+        for (const char* editor : {"before", "owners"})
+            for (const char* fault : {"bad value", "full disk", "busy"})
+                QTest::addRow("%s, %s", editor, fault) << editor << fault;
+    }
+    void closingStopsOnARefusedRow() {
+        QFETCH(QString, editor);
+        QFETCH(QString, fault);
+        if (fault == "busy") MainConnection.open(db->path, 200);   // a short wait keeps the test quick
+        Editor e = openEditor(editor);
+        const bool before = editor == "before";
+        // The valid edit: a parcel's 地番, or a new owner's 名前.
+        const int valid = before ? e.col("地番") : e.col("名前");
+        if (before) {
+            clickCell(e.grid, 0, valid);
+            type("100-2");
+        } else {
+            QTest::mouseClick(e.add, Qt::LeftButton);
+            type("Tanaka");
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto stored = snapshot(e.table);
+        const int bad = before ? e.col("地積") : e.col(fault == "bad value" ? "性別" : "住所");
+        clickCell(e.grid, e.grid->row(), bad);
+        fixture::OtherProgramLock other(db->path);
+        if (fault != "busy") other.letGo();
+        if (fault == "full disk") {
+            MainConnection.execute("VACUUM");   // no free page left inside the file either
+            const int pages = MainConnection.scalar("PRAGMA page_count").toInt();
+            MainConnection.execute(QString("PRAGMA max_page_count=%1").arg(pages));
+        }
+        // Longer than the free pages a full disk has left.
+        const QString text = fault == "bad value" ? (before ? "abc" : "x") : QString(30000, before ? '1' : 'z');
+        type(text.left(1));
+        if (auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget())) ed->setText(text);
+        fixture::resetSeam();
+        fixture::answerBusyQuestion(ui::Cancel);
+        if (fault == "bad value") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // refused at once
+            QCOMPARE(messages(), QStringList{before ? kBadArea : kBadValue});
+        }
+
+        QTest::mouseClick(e.end, Qt::LeftButton);
+        QVERIFY(e.form->isLoaded());
+        QVERIFY(!messages().isEmpty());
+        const QString said = messages().last();
+        if (fault == "bad value") QCOMPARE(said, before ? kBadArea : kBadValue);
+        if (fault == "full disk") QVERIFY2(said.startsWith("データを書き込めません。"), qPrintable(said));
+        if (fault == "busy") {
+            QCOMPARE(said, fixture::kBusyQuestion);
+            QCOMPARE(ui::seam().msgLog.last().title, e.form->windowTitle());
+        }
+        QCOMPARE(e.grid->cellText(e.grid->row(), valid), before ? QString("100-2") : QString("Tanaka"));
+        QCOMPARE(e.grid->columns(bad).text(), text);
+        if (fault != "busy") QCOMPARE(snapshot(e.table), stored);   // the other program holds every table
+        // Leaving the row by a click on another says it again and stays.
+        const int at = e.grid->row();
+        const int told = messages().size();
+        clickCell(e.grid, at == 0 ? 1 : 0, valid);
+        QCOMPARE(e.grid->row(), at);
+        QCOMPARE(messages().size(), told + 1);
+        QCOMPARE(e.grid->columns(bad).text(), text);
+
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        if (fault == "bad value") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (fault == "full disk") MainConnection.execute("PRAGMA max_page_count=1073741823");
+        if (fault == "busy") {
+            // The other program lets go while the question waits: 再試行.
+            ui::seam().msgBox = [&other](const ui::MsgCall&) {
+                other.letGo();
+                return int(ui::Retry);
+            };
+        }
+        QTest::mouseClick(e.end, Qt::LeftButton);
+        QVERIFY2(!e.form->isLoaded(), qPrintable(messages().join(" | ")));
+        if (before)
+            QCOMPARE(MainConnection.scalar("SELECT 地番 FROM 筆属性調査前 WHERE CODE=1").toString(), QString("100-2"));
+        else
+            QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=6").toString(), QString("Tanaka"));
+        const QString badStored = MainConnection
+                                      .scalar(before ? "SELECT 地積 FROM 筆属性調査前 WHERE CODE=1"
+                                                     : QString("SELECT %1 FROM 所有者マスタ WHERE CODE=6")
+                                                           .arg(fault == "bad value" ? "性別" : "住所"))
+                                      .toString();
+        QCOMPARE(badStored, fault == "bad value" ? (before ? QString("100") : QString()) : text);
+    }
+
+    // A second 追加 on the new row says at once that it waits; 終了 closes
+    // with one click and takes the row without a code away.
+    void aSecondAddSaysTheRowWaitsAndEndClosesAtOnce() {
+        Editor e = openEditor("prefectures");
+        QTest::mouseClick(e.add, Qt::LeftButton);
+        QTest::mouseClick(e.add, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{kPending});
+        QCOMPARE(ui::seam().msgLog[0].title, QString("都道府県マスタ"));
+        QTest::mouseClick(e.end, Qt::LeftButton);
+        QVERIFY(!e.form->isLoaded());
+        QCOMPARE(messages(), QStringList{kPending});
+        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 都道府県マスタ WHERE CODE IS NULL").toInt(), 0);
+    }
+
+    // Esc ends the cell edit with the cell as before it; a second Esc gives
+    // the row back as stored; nothing of it is written on leaving.
+    void escGivesBackTheCellThenTheRow_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("other");   // a cell of the same row
+        QTest::newRow("before") << "before" << "地番" << "地目名";
+        QTest::newRow("owners") << "owners" << "名前" << "住所";
+        QTest::newRow("oaza") << "oaza" << "大字名" << "CODE";
+    }
+    void escGivesBackTheCellThenTheRow() {
+        QFETCH(QString, editor);
+        QFETCH(QString, column);
+        QFETCH(QString, other);
+        Editor e = openEditor(editor);
+        const int c = e.grid->columnIndex(column);
+        const QString was = e.grid->cellText(0, c);
+        const auto stored = snapshot(e.table == "筆属性調査前" ? "筆属性Tmp前" : e.table);
+        clickCell(e.grid, 0, c);
+        type("first");
+        clickCell(e.grid, 0, e.grid->columnIndex(other));
+        clickCell(e.grid, 0, c);
+        type("second");
+        QCOMPARE(openEditorText(e.grid), QString("second"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!e.grid->isEditingCell());
+        QCOMPARE(e.grid->cellText(0, c), QString("first"));
+        QVERIFY(e.form->isLoaded());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(e.grid->cellText(0, c), was);
+        QVERIFY(e.form->isLoaded());
+        clickCell(e.grid, 1, c);
+        QCOMPARE(e.grid->row(), 1);
+        QCOMPARE(snapshot(e.table == "筆属性調査前" ? "筆属性Tmp前" : e.table), stored);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+    }
+
+    // A composition the user gives up (Esc, or BackSpace down to nothing)
+    // leaves the cell as it was before it began, whether the input method
+    // hands its text back as a late commit (as ibus does when the focus or
+    // the cell moves) or not (fcitx5).
+    void aCancelledCompositionLeavesTheCell_data() {
+        QTest::addColumn<QStringList>("preedits");   // ends with "" for a cancel
+        QTest::addColumn<QString>("lateCommit");
+        QTest::addColumn<QString>("typedFirst");     // keys typed before the composition
+        QTest::addColumn<QString>("stands");         // the owner's 名前 afterwards
+        const QStringList esc{"y", "や", "やm", "やま", "やまd", "やまだ", ""};
+        const QStringList backspace{"や", "やま", "やまだ", "やま", "や", ""};
+        QTest::newRow("Esc, late commit") << esc << "やまだ" << "" << "青木一郎";
+        QTest::newRow("Esc, no commit") << esc << "" << "" << "青木一郎";
+        QTest::newRow("BackSpace, late commit") << backspace << "や" << "" << "青木一郎";
+        QTest::newRow("BackSpace, no commit") << backspace << "" << "" << "青木一郎";
+        QTest::newRow("after typed keys") << QStringList{"か", ""} << "か" << "ab" << "ab";
+    }
+    void aCancelledCompositionLeavesTheCell() {
+        QFETCH(QStringList, preedits);
+        QFETCH(QString, lateCommit);
+        QFETCH(QString, typedFirst);
+        QFETCH(QString, stands);
+        Editor e = openEditor("owners");
+        const int c = e.col("名前");
+        const auto stored = snapshot(e.table);
+        clickCell(e.grid, 0, c);
+        if (!typedFirst.isEmpty()) type(typedFirst);
+        for (const QString& p : preedits) compose(p);
+        QCOMPARE(e.grid->columns(c).text(), typedFirst.isEmpty() ? QString("青木一郎") : typedFirst);
+        clickCell(e.grid, 1, c);
+        if (!lateCommit.isEmpty()) compose(QString(), lateCommit);
+        QCOMPARE(e.grid->row(), 1);
+        clickCell(e.grid, 0, e.col("住所"));
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=1").toString(), stands);
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤花子"));
+        if (typedFirst.isEmpty()) QCOMPARE(snapshot(e.table), stored);
+        // A composition after the given-up one lands as usual.
+        clickCell(e.grid, 1, c);
+        for (const QString& p : {QString("か"), QString("かとう")}) compose(p);
+        compose(QString(), "加藤二郎");
+        clickCell(e.grid, 0, c);
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤二郎"));
     }
 };
 
