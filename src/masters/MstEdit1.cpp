@@ -107,10 +107,24 @@ void MstEdit1::OpenL(const QString& MstN) {
     DBGrid->setConnection(&MainConnection);
     MstN_ = MstN;
     setWindowTitle(MstN);
-    MasterGridSource.open(MainConnection, QString::fromUtf8(m->source), db::LockType::Optimistic);
-    IsRebinding = true;
-    DBGrid->bind(&MasterGridSource);
-    IsRebinding = false;
+    // While another program holds the database the user is asked; a
+    // cancelled opening closes the window, what was saved before stays.
+    const bool read = RunUserStep(MstN, QStringLiteral("画面の表示を中止しました。"), [&] {
+        MasterGridSource.open(MainConnection, QString::fromUtf8(m->source), db::LockType::Optimistic);
+        IsRebinding = true;
+        DBGrid->bind(&MasterGridSource);
+        IsRebinding = false;
+    });
+    if (!read) {
+        IsRebinding = false;
+        try {
+            DBGrid->unbind();
+            MasterGridSource.close();
+        } catch (...) {
+        }
+        unload();
+        return;
+    }
     DBGrid->setEnabled(MasterGridSource.recordCount() > 0);
     ApplyColumnLayout();
     CmdAdd->move(CmdEnd->x() - ui::tw(1680), CmdAdd->y());

@@ -159,7 +159,6 @@ void MstEdit4::OpenL(const QString& MstN) {
     MstN_ = MstN;
     // The grid and the lower lists of the master shown before belong to it.
     for (ui::ComboList* cb : {CbS, CbC, CbO}) cb->Clear();
-    if (IsGridBound) UnbindByEmptyQuery();
     PB->setGeometry(0, 0, width(), ui::tw(l->bandHeight));
     for (int i = 0; i < 4; ++i) {
         combo(i)->setVisible(i < l->depth);
@@ -168,13 +167,28 @@ void MstEdit4::OpenL(const QString& MstN) {
     }
     DBGrid->setGeometry(0, ui::tw(l->bandHeight), width(), ui::tw(l->gridHeight));
     setWindowTitle(MstN);
-    CbT->Clear();
-    ui::fillCodeNames(MainConnection, CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
     DBGrid->setConnection(&MainConnection);
+    // The lists and the grid of the remembered place are read as one step:
+    // while another program holds the database the user is asked, and a
+    // cancelled opening closes the window, what was saved before stays.
+    const bool read = RunUserStep(MstN, QStringLiteral("画面の表示を中止しました。"), [&] {
+        if (IsGridBound) UnbindByEmptyQuery();
+        CbT->Clear();
+        ui::fillCodeNames(MainConnection, CbT, prefectureSql(l->depth), {}, QStringLiteral("都道府県名"));
+        RestoreParentSelection(MstN);
+    });
+    if (!read) {
+        IsRebinding = false;
+        try {
+            UnbindByEmptyQuery();
+        } catch (...) {
+        }
+        unload();
+        return;
+    }
     QScreen* s = QGuiApplication::primaryScreen();
     const QRect r = s ? s->geometry() : QRect(0, 0, 1024, 768);
     move(r.x() + r.width() / 7, r.y() + (r.height() - height()) / 2);
-    RestoreParentSelection(MstN);
     showModeless();
 }
 
@@ -195,16 +209,22 @@ void MstEdit4::RestoreParentSelection(const QString& MstN) {
 void MstEdit4::cascade(int index) {
     ui::ComboList* cb = combo(index);
     if (cb->Text().isEmpty()) return;
-    if (index == depth() - 1) {
-        BindGrid();
-        return;
-    }
-    for (int i = index + 1; i < 4; ++i) combo(i)->Clear();
-    UnbindByEmptyQuery();
-    QVariantList params;
-    for (int i = 0; i <= index; ++i) params.append(combo(i)->selectedData());
-    ui::fillCodeNames(MainConnection, combo(index + 1), childListSql(index + 1, depth()), params,
-                      QString::fromUtf8(kChildNameColumns[index + 1]));
+    // A pick reads the list below or the grid: while another program holds
+    // the database the user is asked; cancelled, they stay empty until the
+    // next pick.
+    const bool read = RunUserStep(windowTitle(), QStringLiteral("一覧の表示を中止しました。"), [&] {
+        if (index == depth() - 1) {
+            BindGrid();
+            return;
+        }
+        for (int i = index + 1; i < 4; ++i) combo(i)->Clear();
+        UnbindByEmptyQuery();
+        QVariantList params;
+        for (int i = 0; i <= index; ++i) params.append(combo(i)->selectedData());
+        ui::fillCodeNames(MainConnection, combo(index + 1), childListSql(index + 1, depth()), params,
+                          QString::fromUtf8(kChildNameColumns[index + 1]));
+    });
+    if (!read) IsRebinding = false;
 }
 
 void MstEdit4::CbT_Click() { cascade(0); }

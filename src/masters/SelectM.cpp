@@ -3,6 +3,7 @@
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"
 #include "platform/ui/Ui.h"
+#include "services/Guards.h"
 #include "services/Module1.h"
 
 SelectM::SelectM() {
@@ -34,8 +35,10 @@ SelectM::SelectM() {
 void SelectM::Form_Load() { centreOnScreen(); }
 
 bool SelectM::RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title) {
-    db::Recordset rs(MainConnection, parent, db::LockType::ReadOnly);
-    if (rs.recordCount() > 0) return true;
+    bool has = false;
+    if (!RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [&] { has = TableHasRows(parent); }))
+        return false;
+    if (has) return true;
     ui::MsgBox(QStringLiteral("%1にデータが入力されていません\n先に%2のデータを入力して下さい").arg(parent, parentWord),
                ui::Exclamation, title);
     return false;

@@ -122,7 +122,14 @@ QString HituMAll::buildParcelListSql() {
 
 void HituMAll::Form_Load() {
     ParcelListSql = buildParcelListSql();
-    ParcelListSource.open(MainConnection, ParcelListSql, db::LockType::ReadOnly);
+    // While another program holds the database the user is asked; a
+    // cancelled opening leaves the window closed.
+    if (!RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [this] {
+            ParcelListSource.open(MainConnection, ParcelListSql, db::LockType::ReadOnly);
+        })) {
+        unload();
+        return;
+    }
     QStringList captions = ParcelListSource.fieldNames();
     for (QString& c : captions) {
         if (c == QStringLiteral("予備１")) c = QStringLiteral("共有者");

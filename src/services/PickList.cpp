@@ -5,6 +5,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
+#include "services/Module1.h"
 
 namespace {
 constexpr int kGridHeight = 4800;
@@ -46,7 +47,13 @@ void 一覧フォーム::OpenFrm(const QString& SQRstr, QWidget* Frm, const QStr
     setWindowTitle(Cap + QStringLiteral("一覧"));
     DBGrid->setConnection(&MainConnection);
     DBGrid->setRecordSource(SQRstr, params);
-    DBGrid->refresh(db::LockType::ReadOnly);
+    // While another program holds the database the user is asked; a
+    // cancelled opening leaves the list closed and nothing picked.
+    if (!RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"),
+                     [this] { DBGrid->refresh(db::LockType::ReadOnly); })) {
+        unload();
+        return;
+    }
     DBGrid->setEnabled(DBGrid->rowCount() > 0);
     const int n = DBGrid->columnCount();
     for (int i = 0; i < n; ++i) DBGrid->columns(i).setWidth(ColumnWidth);

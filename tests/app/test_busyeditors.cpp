@@ -1,0 +1,183 @@
+// The busy rule over the openings of the editors and lists and the master
+// editor's parent picks: while another program holds the database each asks
+// once, titled with its window's caption; "再試行" opens as usual once the
+// database is free, "キャンセル" shows a plain message, leaves the window
+// closed (a pick: the window open) and every table as it was, and no error
+// box comes.
+#include <QtTest>
+#include <QTimer>
+#include <sqlite3.h>
+
+#include "masters/MstEdit1.h"
+#include "masters/MstEdit4.h"
+#include "masters/SelectM.h"
+#include "parcels/HituMAll.h"
+#include "platform/ui/ComboList.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Ui.h"
+#include "services/Module1.h"
+#include "services/PickList.h"
+#include "support/Fixture.h"
+#include "witness/WitnessFixture.h"
+
+namespace {
+
+// Every row of every table, as text.
+QStringList everyTable() {
+    QStringList out;
+    for (const db::Row& t : MainConnection.query(
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
+        const QString name = t.value(0).toString();
+        for (const db::Row& r : MainConnection.query("SELECT * FROM " + db::quoteIdent(name))) {
+            QStringList cells;
+            for (const QVariant& v : r) cells << (v.isNull() ? QString("∅") : v.toString());
+            out << name + ":" + cells.join('|');
+        }
+    }
+    return out;
+}
+
+// Runs `open`, a modal opening: once the window is up, `shown` says what it
+// shows and the window is closed again. False when it never came up.
+bool whileModal(ui::Form& w, const std::function<void()>& open, const std::function<bool()>& shown) {
+    auto seen = std::make_shared<bool>(false);
+    QTimer t;
+    t.setInterval(20);
+    QObject::connect(&t, &QTimer::timeout, [&w, seen, shown] {
+        if (QApplication::activeModalWidget() != &w && !(w.isLoaded() && w.isVisible())) return;
+        *seen = shown();
+        w.unload();
+    });
+    t.start();
+    open();
+    return *seen;
+}
+
+}  // namespace
+
+class TestBusyEditors : public QObject {
+    Q_OBJECT
+    std::unique_ptr<fixture::StartedDb> db;
+
+    // `prepare` runs before the other program takes the database, `act` is
+    // the user's click while it holds it; `done` says whether the step ran
+    // to its end, `stays` whether the window is open after a cancel.
+    struct Step {
+        std::function<void()> prepare;
+        std::function<bool()> act;
+        QString caption;
+        QString cancelled;
+        bool stays;
+    };
+
+    Step step(const QString& name) {
+        if (name == "flat master opening")
+            return {[] {}, [] {
+                        MstEdit1::instance().OpenL("所有者マスタ");
+                        return MstEdit1::instance().isLoaded() && MstEdit1::instance().DBGrid->rowCount() == 3;
+                    },
+                    "所有者マスタ", "画面の表示を中止しました。", false};
+        if (name == "address master opening")
+            return {[] {}, [] {
+                        MstEdit4::instance().OpenL("大字マスタ");
+                        return MstEdit4::instance().isLoaded() && MstEdit4::instance().CbC->Text().endsWith("東町") &&
+                               MstEdit4::instance().DBGrid->rowCount() == 2;
+                    },
+                    "大字マスタ", "画面の表示を中止しました。", false};
+        if (name == "address master parent pick")
+            return {[] { MstEdit4::instance().OpenL("大字マスタ"); }, [] {
+                        MstEdit4::instance().CbC->setListIndex(1);   // 西町: 川口 only
+                        return MstEdit4::instance().DBGrid->rowCount() == 1;
+                    },
+                    "大字マスタ", "一覧の表示を中止しました。", true};
+        if (name == "master menu's parent check")
+            return {[] { SelectM::instance().load(); }, [] {
+                        SelectM::instance().CmdCyo_Click();
+                        return MstEdit4::instance().isLoaded() && MstEdit4::instance().windowTitle() == "町・村マスタ";
+                    },
+                    "マスタ選択", "画面の表示を中止しました。", false};
+        if (name == "parcel list opening")
+            return {[] {}, [] {
+                        auto& w = HituMAll::instance();
+                        return whileModal(w, [&w] { w.showModal(nullptr); }, [] { return true; });
+                    },
+                    "調査前筆情報一覧", "画面の表示を中止しました。", false};
+        if (name == "pick list opening")
+            return {[] {}, [] {
+                        auto& w = 一覧フォーム::instance();
+                        return whileModal(w, [&w] { w.OpenFrm("SELECT * FROM 所有者マスタ", nullptr, "所有者"); },
+                                          [&w] { return w.DBGrid->rowCount() == 3; });
+                    },
+                    "所有者一覧", "画面の表示を中止しました。", false};
+        return {};
+    }
+
+    ui::Form* windowOf(const QString& name) {
+        if (name.startsWith("flat")) return &MstEdit1::instance();
+        if (name.startsWith("parcel list")) return &HituMAll::instance();
+        if (name.startsWith("pick list")) return &一覧フォーム::instance();
+        return &MstEdit4::instance();
+    }
+
+private slots:
+    void init() {
+        fixture::resetSeam();
+        fixture::answerMessages(ui::OK);
+        db = std::make_unique<fixture::StartedDb>();
+        witnessfixture::fill();
+        sqlite3_busy_timeout(MainConnection.handle(), 30);
+    }
+    void cleanup() {
+        for (ui::Form* f : ui::Form::loadedForms()) f->unload();
+        db.reset();
+    }
+
+    void asksOnceThenOpensOrStaysClosed_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("retry");
+        for (const char* s : {"flat master opening", "address master opening", "address master parent pick",
+                              "master menu's parent check", "parcel list opening", "pick list opening"})
+            for (bool retry : {true, false})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(s, retry ? "retry" : "cancel"))) << QString(s) << retry;
+    }
+    void asksOnceThenOpensOrStaysClosed() {
+        QFETCH(QString, name);
+        QFETCH(bool, retry);
+        const Step s = step(name);
+        s.prepare();
+        const QStringList before = everyTable();
+        ui::seam().msgLog.clear();
+        fixture::OtherProgramLock other(db->path);
+        QVERIFY(other.held);
+        ui::seam().msgBox = [&](const ui::MsgCall& m) {
+            if (m.text != fixture::kBusyQuestion) return int(ui::OK);
+            if (!retry) return int(ui::Cancel);
+            other.letGo();
+            return int(ui::Retry);
+        };
+        bool done = false;
+        try {
+            done = s.act();
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(QString("reached the catch-all: ") + e.what()));
+        }
+        other.letGo();
+        const QStringList shown = fixture::messages();
+        QCOMPARE(shown.count(fixture::kBusyQuestion), 1);
+        QCOMPARE(ui::seam().msgLog.first().title, s.caption);
+        for (const ui::MsgCall& m : ui::seam().msgLog) QVERIFY2(m.title != "エラー発生", qPrintable(m.text));
+        QVERIFY(!MainConnection.inTransaction());
+        if (retry) {
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(done);
+        } else {
+            QCOMPARE(shown, QStringList({fixture::kBusyQuestion, s.cancelled}));
+            QCOMPARE(ui::seam().msgLog.last().icon(), int(ui::Information));
+            QCOMPARE(windowOf(name)->isLoaded(), s.stays);
+            QCOMPARE(everyTable(), before);
+        }
+    }
+};
+
+QTEST_MAIN(TestBusyEditors)
+#include "test_busyeditors.moc"
