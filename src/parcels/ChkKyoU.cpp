@@ -17,17 +17,27 @@ ChkKyoU::ChkKyoU() {
 
 void ChkKyoU::OpenL(qint64 CODE) {
     load();
-    List1->clear();
+    // While another program holds the database the user is asked; a
+    // cancelled opening leaves the names closed.
+    bool read = false;
     try {
-        db::Recordset rs(MainConnection, QStringLiteral("SELECT * FROM 共有者調査前 WHERE CODE=?"),
-                         db::LockType::ReadOnly, {CODE});
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QVariant name = rs.value(QStringLiteral("共有者名"));
-            // A co-owner without a name still takes its line.
-            List1->addItem(db::textOf(name));
-        }
+        read = RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [&] {
+            List1->clear();
+            db::Recordset rs(MainConnection, QStringLiteral("SELECT * FROM 共有者調査前 WHERE CODE=?"),
+                             db::LockType::ReadOnly, {CODE});
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                const QVariant name = rs.value(QStringLiteral("共有者名"));
+                // A co-owner without a name still takes its line.
+                List1->addItem(db::textOf(name));
+            }
+        });
     } catch (const db::DbError& e) {
         ui::MsgBox(e.description, ui::Critical, windowTitle());
+        read = true;
+    }
+    if (!read) {
+        unload();
+        return;
     }
     centreOnScreen();
     MstEdit5& owner = MstEdit5::instance();

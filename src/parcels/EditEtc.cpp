@@ -80,24 +80,37 @@ void EditEtc::OpenF(qint64 CODE, const QString& Knm, const QString& CNo, const Q
     TbKAza->setText(Knm);
     TbCNo->setText(CNo);
     TbSyoU->setText(SU);
+    // While another program holds the database the user is asked and the
+    // opening runs again from its start; a cancelled opening leaves the
+    // window closed.
+    bool read = false;
     try {
-        RightsRow.open(MainConnection, QStringLiteral("SELECT * FROM その他権利調査前 WHERE CODE=?"),
-                       db::LockType::Optimistic, {CODE});
-        if (RightsRow.recordCount() == 0) {
-            // The parcel gets its row at once, its text still Null.
-            GuardedTransaction([this] {
-                RightsRow.addNew();
-                RightsRow.setValue(QStringLiteral("CODE"), RightsParcelCode);
-                RightsRow.update();
-            });
-            RightsRow.requery();
-        }
+        read = RunUserStep(kCaption, QStringLiteral("画面の表示を中止しました。"), [this] {
+            RightsRow.cancelUpdate();
+            RightsRow.open(MainConnection, QStringLiteral("SELECT * FROM その他権利調査前 WHERE CODE=?"),
+                           db::LockType::Optimistic, {RightsParcelCode});
+            if (RightsRow.recordCount() == 0) {
+                // The parcel gets its row at once, its text still Null.
+                GuardedTransaction([this] {
+                    RightsRow.addNew();
+                    RightsRow.setValue(QStringLiteral("CODE"), RightsParcelCode);
+                    RightsRow.update();
+                });
+                RightsRow.requery();
+            }
+        });
     } catch (const db::DbError& e) {
         RightsRow.cancelUpdate();
         RollbackIfInTrans();
         RightsRow.close();
         ui::MsgBox(QStringLiteral("所有権以外の権利情報を読み込めませんでした。\n%1").arg(e.description), ui::Critical,
                    kCaption);
+        unload();
+        return;
+    }
+    if (!read) {
+        RightsRow.cancelUpdate();
+        RightsRow.close();
         unload();
         return;
     }

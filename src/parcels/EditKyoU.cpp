@@ -58,12 +58,23 @@ void EditKyoU::OpenL(qint64 CODE, const QString& ZnGo) {
     IsAdding = false;
     Kana->reset();
     DBGrid->setConnection(&MainConnection);
+    // While another program holds the database the user is asked; a
+    // cancelled opening leaves the window closed.
+    bool read = false;
     try {
-        CoOwnerGridSource.open(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE=?").arg(coOwnerTable()),
-                               db::LockType::Optimistic, {CODE});
+        read = RunUserStep(QStringLiteral("共有者情報"), QStringLiteral("画面の表示を中止しました。"), [&] {
+            CoOwnerGridSource.open(MainConnection,
+                                   QStringLiteral("SELECT * FROM %1 WHERE CODE=?").arg(coOwnerTable()),
+                                   db::LockType::Optimistic, {CODE});
+        });
     } catch (const db::DbError& e) {
         Kana->IsOpening = false;
         ui::MsgBox(e.description, ui::Critical, QStringLiteral("共有者情報"));
+        unload();
+        return;
+    }
+    if (!read) {
+        Kana->IsOpening = false;
         unload();
         return;
     }

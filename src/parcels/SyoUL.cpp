@@ -41,13 +41,24 @@ SyoUL::SyoUL() {
 
 void SyoUL::OpenL() {
     load();
-    List->clear();
+    // While another program holds the database the user is asked; a
+    // cancelled opening leaves the list closed.
+    bool read = false;
     try {
-        db::Recordset rs(MainConnection, QStringLiteral("所有者マスタ"), db::LockType::ReadOnly);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            List->addItem(parcels::ownerListEntry(rs.value(QStringLiteral("CODE")), rs.value(QStringLiteral("名前"))));
+        read = RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [this] {
+            List->clear();
+            db::Recordset rs(MainConnection, QStringLiteral("所有者マスタ"), db::LockType::ReadOnly);
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                List->addItem(
+                    parcels::ownerListEntry(rs.value(QStringLiteral("CODE")), rs.value(QStringLiteral("名前"))));
+        });
     } catch (const db::DbError& e) {
         ui::MsgBox(e.description, ui::Critical, windowTitle());
+        read = true;
+    }
+    if (!read) {
+        unload();
+        return;
     }
     MstEdit5& owner = MstEdit5::instance();
     if (parentWidget() != &owner) setParent(&owner, windowFlags());

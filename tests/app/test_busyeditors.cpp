@@ -11,7 +11,11 @@
 #include "masters/MstEdit1.h"
 #include "masters/MstEdit4.h"
 #include "masters/SelectM.h"
+#include "parcels/ChkKyoU.h"
+#include "parcels/EditEtc.h"
+#include "parcels/EditKyoU.h"
 #include "parcels/HituMAll.h"
+#include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
@@ -109,6 +113,32 @@ class TestBusyEditors : public QObject {
                                           [&w] { return w.DBGrid->rowCount() == 3; });
                     },
                     "所有者一覧", "画面の表示を中止しました。", false};
+        if (name == "owner pick list opening")
+            return {[] {}, [] {
+                        SyoUL::instance().OpenL();
+                        return SyoUL::instance().isLoaded() && SyoUL::instance().List->count() == 3;
+                    },
+                    "所有者マスタリスト", "画面の表示を中止しました。", false};
+        if (name == "co-owner names opening")
+            return {[] {}, [] {
+                        ChkKyoU::instance().OpenL(1);
+                        return ChkKyoU::instance().isLoaded() && ChkKyoU::instance().List1->count() == 2;
+                    },
+                    "共有者名確認", "画面の表示を中止しました。", false};
+        if (name == "co-owner editor opening")
+            return {[] {}, [] {
+                        auto& w = EditKyoU::instance();
+                        return whileModal(w, [&w] { w.OpenL(1, "Z"); }, [&w] { return w.DBGrid->rowCount() == 2; });
+                    },
+                    "共有者情報", "画面の表示を中止しました。", false};
+        if (name == "other-rights editor opening")
+            return {[] {}, [] {
+                        auto& w = EditEtc::instance();
+                        return whileModal(w, [&w] { w.OpenF(1, "宮前", "10", "山田太郎"); }, [] {
+                            return MainConnection.scalar("SELECT count(*) FROM その他権利調査前 WHERE CODE=1").toInt() == 1;
+                        });
+                    },
+                    "所有権以外の権利情報", "画面の表示を中止しました。", false};
         return {};
     }
 
@@ -116,6 +146,10 @@ class TestBusyEditors : public QObject {
         if (name.startsWith("flat")) return &MstEdit1::instance();
         if (name.startsWith("parcel list")) return &HituMAll::instance();
         if (name.startsWith("pick list")) return &一覧フォーム::instance();
+        if (name.startsWith("owner pick")) return &SyoUL::instance();
+        if (name.startsWith("co-owner names")) return &ChkKyoU::instance();
+        if (name.startsWith("co-owner editor")) return &EditKyoU::instance();
+        if (name.startsWith("other-rights")) return &EditEtc::instance();
         return &MstEdit4::instance();
     }
 
@@ -136,7 +170,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("retry");
         for (const char* s : {"flat master opening", "address master opening", "address master parent pick",
-                              "master menu's parent check", "parcel list opening", "pick list opening"})
+                              "master menu's parent check", "parcel list opening", "pick list opening",
+                              "owner pick list opening", "co-owner names opening", "co-owner editor opening",
+                              "other-rights editor opening"})
             for (bool retry : {true, false})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(s, retry ? "retry" : "cancel"))) << QString(s) << retry;
     }
