@@ -354,6 +354,17 @@ void MstEdit5::guarded(const std::function<void()>& body) {
     }
 }
 
+bool MstEdit5::guardedStep(const QString& cancelled, const std::function<void()>& body) {
+    try {
+        if (RunUserStep(kCaption, cancelled, body)) return true;
+        IsLoading = false;
+        IsPaging = false;
+    } catch (const db::DbError& e) {
+        reportError(e);
+    }
+    return false;
+}
+
 bool MstEdit5::changeAfterCount(int count) {
     const QVariant before = BeforeParcels.value(QStringLiteral("CODE"));
     QVariantList copy;
@@ -446,7 +457,11 @@ void MstEdit5::OpenL() {
     resetForOpening();
     ui::setMousePointer(ui::Pointer::Hourglass);
     IsLoading = true;
-    guarded([&] {
+    // While another program holds the database the user is asked and the
+    // lists are read again from the start; a cancelled opening closes the
+    // window.
+    const bool read = guardedStep(QStringLiteral("画面の表示を中止しました。"), [&] {
+        for (ui::ComboList* cb : {CbT, CbT2, CbHen, CbChiM, CbSyoK}) cb->Clear();
         ui::fillCodeNames(MainConnection, CbT, kPrefecturesInUse, {}, QStringLiteral("都道府県名"));
         ui::fillCodeNames(MainConnection, CbT2, QStringLiteral("都道府県マスタ"), {}, QStringLiteral("都道府県名"));
         ui::fillCodeNames(MainConnection, CbHen, QStringLiteral("変更理由マスタ"), {}, QStringLiteral("変更理由"));
@@ -473,6 +488,14 @@ void MstEdit5::OpenL() {
             cb->setListIndex(index);
         }
     });
+    if (!read) {
+        ui::setMousePointer(ui::Pointer::Default);
+        IsLoading = false;
+        // Nothing was chosen here: the remembered area stays as it is.
+        SettingsRow.close();
+        unload();
+        return;
+    }
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Default);
     IsLoading = false;
@@ -488,7 +511,7 @@ void MstEdit5::cascadeBefore(int level) {
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
     ClearBeforePane();
     ClearAfterPane();
-    guarded([&] {
+    guardedStep(QStringLiteral("一覧の表示を中止しました。"), [&] {
         ui::fillCodeNames(MainConnection, combos[level + 1], kBeforeChildLists[level], beforeCodes(level + 1),
                           QString::fromUtf8(kChildNames[level]));
     });
@@ -505,7 +528,7 @@ void MstEdit5::CbK_Click() {
     IsLoading = true;
     ClearBeforePane();
     ClearAfterPane();
-    guarded([&] {
+    guardedStep(QStringLiteral("一覧の表示を中止しました。"), [&] {
         BeforeParcels.open(MainConnection, kBeforeParcelsSql, db::LockType::ReadOnly, beforeCodes(5));
         BeforeCount = BeforeParcels.recordCount();
         CmdPre->setEnabled(false);

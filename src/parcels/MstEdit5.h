@@ -160,6 +160,10 @@ private:
     void reportError(const QString& description);
     void reportError(const db::DbError& e);
     void guarded(const std::function<void()>& body);
+    // As guarded, for reads a user starts that may run again as a whole: a
+    // busy database asks whether to retry; false when the user called it
+    // off (told with `cancelled`) or it failed.
+    bool guardedStep(const QString& cancelled, const std::function<void()>& body);
     // The five address lists of a pane, 都道府県 to 小字.
     using Levels = std::array<ui::ComboList*, 5>;
     Levels beforeLevels() const;

@@ -15,6 +15,7 @@
 #include "parcels/EditEtc.h"
 #include "parcels/EditKyoU.h"
 #include "parcels/HituMAll.h"
+#include "parcels/MstEdit5.h"
 #include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
@@ -139,6 +140,19 @@ class TestBusyEditors : public QObject {
                         });
                     },
                     "所有権以外の権利情報", "画面の表示を中止しました。", false};
+        if (name == "after-survey opening")
+            return {[] {}, [] {
+                        MstEdit5::instance().OpenL();
+                        return MstEdit5::instance().isLoaded() && MstEdit5::instance().CbK->Text().endsWith("宮前") &&
+                               !MstEdit5::instance().TbChiN->text().isEmpty();
+                    },
+                    "調査後筆属性入力", "画面の表示を中止しました。", false};
+        if (name == "after-survey 小字 pick")
+            return {[] { MstEdit5::instance().OpenL(); }, [] {
+                        MstEdit5::instance().CbK->setListIndex(1);   // 坂下: the lots "*" and "3"
+                        return QStringList({"*", "3"}).contains(MstEdit5::instance().TbChiN->text());
+                    },
+                    "調査後筆属性入力", "一覧の表示を中止しました。", true};
         return {};
     }
 
@@ -150,6 +164,7 @@ class TestBusyEditors : public QObject {
         if (name.startsWith("co-owner names")) return &ChkKyoU::instance();
         if (name.startsWith("co-owner editor")) return &EditKyoU::instance();
         if (name.startsWith("other-rights")) return &EditEtc::instance();
+        if (name.startsWith("after-survey")) return &MstEdit5::instance();
         return &MstEdit4::instance();
     }
 
@@ -159,6 +174,7 @@ private slots:
         fixture::answerMessages(ui::OK);
         db = std::make_unique<fixture::StartedDb>();
         witnessfixture::fill();
+        MainConnection.execute("UPDATE 初期設定 SET A=1,B=1,C=1,D=1,E=1 WHERE Name='調査後筆属性'");
         sqlite3_busy_timeout(MainConnection.handle(), 30);
     }
     void cleanup() {
@@ -172,7 +188,7 @@ private slots:
         for (const char* s : {"flat master opening", "address master opening", "address master parent pick",
                               "master menu's parent check", "parcel list opening", "pick list opening",
                               "owner pick list opening", "co-owner names opening", "co-owner editor opening",
-                              "other-rights editor opening"})
+                              "other-rights editor opening", "after-survey opening", "after-survey 小字 pick"})
             for (bool retry : {true, false})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(s, retry ? "retry" : "cancel"))) << QString(s) << retry;
     }
