@@ -426,9 +426,13 @@ void Mstedit2::cascadeFrom(int index) {
         "SELECT TCD,SCD,CCD,CODE,大字名 FROM 大字マスタ WHERE TCD=? AND SCD=? AND CCD=? ORDER BY CODE",
     };
     static const char* const names[] = {"市・郡名", "町・村名", "大字名"};
+    // While another program holds the database the user is asked;
+    // cancelled, the list below stays empty until the next pick.
     try {
-        ui::fillCodeNames(MainConnection, combos[index + 1], QString::fromUtf8(queries[index]),
-                          chosenCodes(index + 1), QString::fromUtf8(names[index]), true);
+        RunUserStep(kCaption, QStringLiteral("一覧の表示を中止しました。"), [&] {
+            ui::fillCodeNames(MainConnection, combos[index + 1], QString::fromUtf8(queries[index]),
+                              chosenCodes(index + 1), QString::fromUtf8(names[index]), true);
+        });
     } catch (const db::DbError&) {
     }
 }
@@ -440,11 +444,16 @@ void Mstedit2::CbC_Click() { cascadeFrom(2); }
 void Mstedit2::CbO_Click() {
     if (CbO->Text().isEmpty()) return;
     if (gridShowsParcels() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    // While another program holds the database the user is asked;
+    // cancelled, the grid shows no parcels until the next pick.
     try {
-        ParcelGridSource.open(MainConnection,
-                              QStringLiteral("SELECT * FROM 筆属性Tmp前 WHERE 都道府県=? AND 市・郡=? AND 町・村=? "
-                                             "AND 大字=? AND 地番<>'*' ORDER BY CODE"),
-                              db::LockType::Optimistic, chosenCodes(4));
+        const bool read = RunUserStep(kCaption, QStringLiteral("一覧の表示を中止しました。"), [&] {
+            ParcelGridSource.open(MainConnection,
+                                  QStringLiteral("SELECT * FROM 筆属性Tmp前 WHERE 都道府県=? AND 市・郡=? AND 町・村=? "
+                                                 "AND 大字=? AND 地番<>'*' ORDER BY CODE"),
+                                  db::LockType::Optimistic, chosenCodes(4));
+        });
+        if (!read) return;
     } catch (const db::DbError& e) {
         ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
         return;

@@ -16,6 +16,7 @@
 #include "parcels/EditKyoU.h"
 #include "parcels/HituMAll.h"
 #include "parcels/MstEdit5.h"
+#include "parcels/Mstedit2.h"
 #include "parcels/SyoUL.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
@@ -153,6 +154,18 @@ class TestBusyEditors : public QObject {
                         return QStringList({"*", "3"}).contains(MstEdit5::instance().TbChiN->text());
                     },
                     "調査後筆属性入力", "一覧の表示を中止しました。", true};
+        if (name == "before-survey 大字 pick")
+            return {[] { Mstedit2::instance().OpenL("Z"); }, [] {
+                        Mstedit2::instance().CbO->setListIndex(1);   // 本郷: the lot "5" only
+                        return Mstedit2::instance().DBGrid->rowCount() == 1;
+                    },
+                    "調査前筆属性入力", "一覧の表示を中止しました。", true};
+        if (name == "before-survey 市・郡 pick")
+            return {[] { Mstedit2::instance().OpenL("Z"); }, [] {
+                        Mstedit2::instance().CbS->setListIndex(1);   // 北郡: the 町・村 北村
+                        return Mstedit2::instance().CbC->ListCount() == 1;
+                    },
+                    "調査前筆属性入力", "一覧の表示を中止しました。", true};
         return {};
     }
 
@@ -165,6 +178,7 @@ class TestBusyEditors : public QObject {
         if (name.startsWith("co-owner editor")) return &EditKyoU::instance();
         if (name.startsWith("other-rights")) return &EditEtc::instance();
         if (name.startsWith("after-survey")) return &MstEdit5::instance();
+        if (name.startsWith("before-survey")) return &Mstedit2::instance();
         return &MstEdit4::instance();
     }
 
@@ -178,6 +192,7 @@ private slots:
         sqlite3_busy_timeout(MainConnection.handle(), 30);
     }
     void cleanup() {
+        fixture::answerMessages(ui::OK);
         for (ui::Form* f : ui::Form::loadedForms()) f->unload();
         db.reset();
     }
@@ -188,7 +203,8 @@ private slots:
         for (const char* s : {"flat master opening", "address master opening", "address master parent pick",
                               "master menu's parent check", "parcel list opening", "pick list opening",
                               "owner pick list opening", "co-owner names opening", "co-owner editor opening",
-                              "other-rights editor opening", "after-survey opening", "after-survey 小字 pick"})
+                              "other-rights editor opening", "after-survey opening", "after-survey 小字 pick",
+                              "before-survey 大字 pick", "before-survey 市・郡 pick"})
             for (bool retry : {true, false})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(s, retry ? "retry" : "cancel"))) << QString(s) << retry;
     }
