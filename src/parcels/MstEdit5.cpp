@@ -710,7 +710,7 @@ void MstEdit5::cascadeAfter(int level) {
     const Levels combos = afterLevels();
     if (combos[level]->Text().isEmpty()) return;
     for (int i = level + 1; i < 5; ++i) combos[i]->Clear();
-    guarded([&] {
+    guardedStep(QStringLiteral("一覧の表示を中止しました。"), [&] {
         ui::fillCodeNames(MainConnection, combos[level + 1], kAfterChildLists[level], afterCodes(level + 1),
                           QString::fromUtf8(kChildNames[level]));
     });

@@ -154,6 +154,12 @@ class TestBusyEditors : public QObject {
                         return QStringList({"*", "3"}).contains(MstEdit5::instance().TbChiN->text());
                     },
                     "調査後筆属性入力", "一覧の表示を中止しました。", true};
+        if (name == "after-survey after-pane pick")
+            return {[] { MstEdit5::instance().OpenL(); }, [] {
+                        MstEdit5::instance().CbT2->setListIndex(1);   // 西県: the 市・郡 西市 only
+                        return MstEdit5::instance().CbS2->ListCount() == 1;
+                    },
+                    "調査後筆属性入力", "一覧の表示を中止しました。", true};
         if (name == "before-survey 大字 pick")
             return {[] { Mstedit2::instance().OpenL("Z"); }, [] {
                         Mstedit2::instance().CbO->setListIndex(1);   // 本郷: the lot "5" only
@@ -203,7 +209,7 @@ private slots:
         for (const char* s : {"flat master opening", "address master opening", "address master parent pick",
                               "master menu's parent check", "parcel list opening", "pick list opening",
                               "owner pick list opening", "co-owner names opening", "co-owner editor opening",
-                              "other-rights editor opening", "after-survey opening", "after-survey 小字 pick",
+                              "other-rights editor opening", "after-survey opening", "after-survey 小字 pick", "after-survey after-pane pick",
                               "before-survey 大字 pick", "before-survey 市・郡 pick"})
             for (bool retry : {true, false})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(s, retry ? "retry" : "cancel"))) << QString(s) << retry;
