@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -512,6 +513,7 @@ bool DataGrid::commitEditor() {
     if (!isEditingCell()) return true;
     QWidget* ed = indexWidget(currentIndex());
     if (!ed) return true;
+    finishComposition(ed);
     ownCommit_ = true;
     commitData(ed);
     ownCommit_ = false;
@@ -621,6 +623,23 @@ bool DataGrid::followComposition(QInputMethodEvent* e, QWidget* editor) {
         return true;
     }
     return false;
+}
+
+void DataGrid::finishComposition(QWidget* editor) {
+    if (lastPreedit_.isEmpty() || compositionCancelled_) return;
+    const QString pending = lastPreedit_;
+    // The input method commits what it shows (ibus and fcitx5 send it at
+    // once, to the grid, which passes it on to the editor).
+    QGuiApplication::inputMethod()->commit();
+    if (lastPreedit_.isEmpty()) return;
+    // No input method answered: the text shown is taken as typed, and a
+    // late commit of the same text is not typed a second time.
+    QInputMethodEvent commit;
+    commit.setCommitString(pending);
+    QCoreApplication::sendEvent(editor, &commit);
+    QGuiApplication::inputMethod()->reset();
+    lastPreedit_ = pending;
+    compositionCancelled_ = true;
 }
 
 void DataGrid::focusEditorLater(QWidget* editor) {

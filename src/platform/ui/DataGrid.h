@@ -216,6 +216,11 @@ private:
     // commit of a composition the user gave up, or the end of one that
     // opened `editor` (which is then closed, the cell as before).
     bool followComposition(QInputMethodEvent* e, QWidget* editor);
+    // A composition still open when the cell is left (a click on another
+    // row keeps the focus on the grid, so the input method is not told)
+    // ends with its text committed into `editor`, as a text box does when
+    // the focus leaves it.
+    void finishComposition(QWidget* editor);
     // A character typed straight from the keys ends what a given-up
     // composition left behind.
     void noteTypedKey(QKeyEvent* e);

@@ -496,6 +496,23 @@ private slots:
         clickCell(e.grid, 0, c);
         QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤二郎"));
     }
+
+    // A composition still open when the user clicks another row keeps its
+    // text, as a text box keeps it when the focus leaves, instead of the
+    // emptied cell; a late commit of that text is not typed again.
+    void aCompositionOpenWhenTheRowChangesIsKept() {
+        Editor e = openEditor("owners");
+        const int c = e.col("名前");
+        clickCell(e.grid, 0, c);
+        for (const QString& p : {QString("や"), QString("やま"), QString("やまだ")}) compose(p);
+        clickCell(e.grid, 1, c);
+        QCOMPARE(e.grid->row(), 1);
+        compose(QString(), "やまだ");
+        clickCell(e.grid, 0, e.col("住所"));
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=1").toString(), QString("やまだ"));
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤花子"));
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+    }
 };
 
 QTEST_MAIN(TestGridWindows)
