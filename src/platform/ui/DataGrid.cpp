@@ -631,13 +631,16 @@ void DataGrid::finishComposition(QWidget* editor) {
     // The input method commits what it shows (ibus and fcitx5 send it at
     // once, to the grid, which passes it on to the editor).
     QGuiApplication::inputMethod()->commit();
-    if (lastPreedit_.isEmpty()) return;
-    // No input method answered: the text shown is taken as typed, and a
-    // late commit of the same text is not typed a second time.
-    QInputMethodEvent commit;
-    commit.setCommitString(pending);
-    QCoreApplication::sendEvent(editor, &commit);
-    QGuiApplication::inputMethod()->reset();
+    if (!lastPreedit_.isEmpty()) {
+        // No input method answered: the text shown is taken as typed.
+        QInputMethodEvent commit;
+        commit.setCommitString(pending);
+        QCoreApplication::sendEvent(editor, &commit);
+        QGuiApplication::inputMethod()->reset();
+    }
+    // Some input methods commit the same text once more as they are reset
+    // (ibus with mozc), by then into the cell the user clicked: that late
+    // commit is dropped.
     lastPreedit_ = pending;
     compositionCancelled_ = true;
 }
