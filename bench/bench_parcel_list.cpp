@@ -24,12 +24,12 @@
 
 #include "PeakMemory.h"
 #include "app/StartUp.h"
-#include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
+#include "parcels/ParcelListWindow.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "app/StartUp.h"
 #include "documents/SurveySheetPrint.h"
 #include "listings/OwnerLedger.h"
@@ -46,8 +46,8 @@
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "witness/AreaLettersWindow.h"
 
 namespace {

@@ -52,7 +52,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "PeakMemory.h"
 #include "app/StartUp.h"
 #include "documents/RegisterCoverWindow.h"
@@ -64,11 +64,11 @@
 #include "listings/OwnerAddressWindow.h"
 #include "listings/OwnerLedger.h"
 #include "listings/Register.h"
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "services/ReportLaunch.h"
 #include "witness/AreaLettersWindow.h"
 

@@ -1,7 +1,7 @@
 #include <QFont>
 
 #include "app/Application.h"
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "app/StartUp.h"
 #include "platform/ui/Ui.h"
 

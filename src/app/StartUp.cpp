@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 
 #include "services/DbLock.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 #include <sqlite3.h>
 

@@ -6,8 +6,8 @@
 #include "selection/ErrorReport.h"
 #include "selection/SelectionWindow.h"
 #include "services/Era.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "documents/LayoutKit.h"
 #include "documents/SurveySheetPrint.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 using documents::Kit;
 using report::HAlign;

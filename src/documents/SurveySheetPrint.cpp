@@ -3,8 +3,8 @@
 
 #include "documents/SurveySheetLayouts.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 #include <QHash>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "listings/OtherRights.h"
 
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 namespace listings {
 

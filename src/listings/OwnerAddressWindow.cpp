@@ -5,8 +5,8 @@
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "services/Era.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 using listings::textOf;
 using report::HAlign;

@@ -3,8 +3,8 @@
 #include "listings/LayoutParts.h"
 #include "platform/ui/Ui.h"
 #include "services/Era.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 namespace listings {
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "selection/AreaSelectionPanel.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace listings {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace selection {
 

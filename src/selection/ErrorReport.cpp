@@ -4,7 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace selection {
 

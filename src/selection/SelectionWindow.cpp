@@ -3,7 +3,7 @@
 #include "platform/ui/TitleBand.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace selection {
 

@@ -18,7 +18,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 const char* const DbHolderTable = "使用中プログラム";
 

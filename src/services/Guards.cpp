@@ -1,7 +1,7 @@
 #include "services/Guards.h"
 
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 bool TableHasRows(const QString& table) {
     return MainConnection.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db::quoteIdent(table))).size() > 0;

@@ -5,7 +5,7 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace {
 constexpr int kGridHeight = 4800;

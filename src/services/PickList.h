@@ -5,7 +5,7 @@
 // Controls: DBGrid the rows, CmdCls "閉じる".
 
 #include "platform/ui/Form.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 #include <QPushButton>
 

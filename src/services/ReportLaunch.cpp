@@ -3,7 +3,7 @@
 #include "platform/report/DbSource.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 #include <QGuiApplication>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "selection/AreaCombo.h"
 #include "services/Era.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 #include "witness/LetterReport.h"
 

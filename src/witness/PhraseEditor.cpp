@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/Controls.h"
 #include "witness/LetterData.h"

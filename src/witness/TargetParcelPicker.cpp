@@ -5,7 +5,7 @@
 
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "witness/Controls.h"
 #include "witness/LetterData.h"
 #include "witness/WitnessLetterWindow.h"

@@ -6,7 +6,7 @@
 
 #include "app/Application.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 class TestApplication : public QObject {

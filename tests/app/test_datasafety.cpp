@@ -12,15 +12,15 @@
 #include <unistd.h>
 
 #include "app/Application.h"
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "app/StartUp.h"
-#include "masters/MstEdit1.h"
-#include "masters/MstEdit4.h"
+#include "masters/AddressMasterEditor.h"
+#include "masters/FlatMasterEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

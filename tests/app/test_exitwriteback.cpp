@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/MainF.h"
-#include "parcels/Mstedit2.h"
-#include "parcels/test_mstedit2_fixture.h"
+#include "app/MainMenu.h"
+#include "parcels/BeforeSurveyEditor.h"
+#include "parcels/test_beforesurveyeditor_fixture.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 class TestExitWriteBack : public QObject {

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
 #include "documents/SurveySheetPrint.h"
@@ -21,7 +21,7 @@
 #include "listings/OwnerAddressWindow.h"
 #include "listings/OwnerLedger.h"
 #include "listings/Register.h"
-#include "parcels/HituMAll.h"
+#include "parcels/ParcelListWindow.h"
 #include "services/Era.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "app/StartUp.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

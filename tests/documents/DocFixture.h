@@ -10,8 +10,8 @@
 
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace docfix {

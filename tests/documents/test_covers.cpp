@@ -3,13 +3,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "documents/DocFixture.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
 #include "services/Era.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/EraDays.h"
 #include "support/Fixture.h"
 

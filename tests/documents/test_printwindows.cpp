@@ -3,12 +3,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "documents/DocFixture.h"
 #include "documents/SurveySheetWindow.h"
 #include "documents/SurveySignWindow.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 using report::Document;

@@ -3,8 +3,8 @@
 
 #include "documents/DocFixture.h"
 #include "documents/SurveySignPrint.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 using namespace documents;

@@ -9,8 +9,8 @@
 
 #include "listings/PrintSelection.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "parcels/KanaOwnerPicker.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "parcels/BeforeParcelQueries.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 //           大字 2 新田 (小字 1 前, 2 後, 3 仮: placeholder parcels only),
 //           大字 3 空地 (its parcels' 小字 is not in the master)
 //   都道府県 20 栃木県: placeholder parcels only.
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace panelfixture {
 

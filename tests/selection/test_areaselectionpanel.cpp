@@ -9,7 +9,7 @@
 #include "listings/RegisterWindow.h"
 #include "platform/ui/Ui.h"
 #include "selection/PanelFixture.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 using selection::AreaSelectionPanel;

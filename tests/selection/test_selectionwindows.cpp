@@ -12,7 +12,7 @@
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "selection/PanelFixture.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 using selection::SelectionWindow;

@@ -13,7 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "selection/ErrorReport.h"
 #include "services/Guards.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/WitnessFixture.h"

@@ -8,8 +8,8 @@
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/PickList.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

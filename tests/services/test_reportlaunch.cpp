@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/StartUp.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace fixture {
 

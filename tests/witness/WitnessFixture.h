@@ -8,7 +8,7 @@
 //   (本郷 池田 5, 鈴木) has 山田 and a co-owner 55 without a master row.
 #include <QTimer>
 
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "services/PickList.h"
 #include "platform/ui/Ui.h"
 #include "services/ReportLaunch.h"

@@ -2,7 +2,7 @@
 // ticked 大字 and 小字, the sorted letter and what is stored when.
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
 #include "services/Era.h"

@@ -2,7 +2,7 @@
 // and under a new name, and the refill of both letter windows' lists.
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/PhraseEditor.h"

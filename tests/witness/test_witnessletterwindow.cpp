@@ -2,7 +2,7 @@
 // and of the inputs, the area cascade, the owner pick and "終了".
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "support/Fixture.h"
 #include "witness/AreaLettersWindow.h"
 #include "witness/WitnessFixture.h"

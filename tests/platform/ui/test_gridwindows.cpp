@@ -8,16 +8,16 @@
 #include <QtTest>
 #include <memory>
 
-#include "masters/MstEdit1.h"
-#include "masters/MstEdit4.h"
-#include "parcels/EditKyoU.h"
-#include "parcels/Mstedit2.h"
+#include "masters/FlatMasterEditor.h"
+#include "masters/AddressMasterEditor.h"
+#include "parcels/CoOwnerEditor.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
-#include "../../parcels/test_mstedit2_fixture.h"
+#include "../../parcels/test_beforesurveyeditor_fixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "documents/SurveySheetWindow.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -297,4 +297,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainF)
-#include "test_mainf.moc"
+#include "test_mainmenu.moc"

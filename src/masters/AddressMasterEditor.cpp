@@ -1,4 +1,4 @@
-#include "masters/MstEdit4.h"
+#include "masters/AddressMasterEditor.h"
 #include "platform/db/Values.h"
 
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 struct MstEdit4::Level {
     const char* table;

@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <memory>
 
+#include "masters/FlatMasterEditor.h"
 #include "masters/GridRules.h"
-#include "masters/MstEdit1.h"
 #include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -300,4 +300,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMstEdit1)
-#include "test_mstedit1.moc"
+#include "test_flatmastereditor.moc"

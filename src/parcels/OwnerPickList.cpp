@@ -1,13 +1,13 @@
-#include "parcels/SyoUL.h"
+#include "parcels/OwnerPickList.h"
 #include "platform/db/Values.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "parcels/AfterSurveyEditor.h"
 #include "parcels/KanaOwnerPicker.h"
-#include "parcels/MstEdit5.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace parcels {
 

@@ -1,4 +1,4 @@
-#include "masters/MstEdit1.h"
+#include "masters/FlatMasterEditor.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -7,7 +7,7 @@
 #include "masters/GridRules.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <QtTest>
 #include <memory>
 
-#include "parcels/EditKyoU.h"
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
+#include "parcels/CoOwnerEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
-#include "test_mstedit2_fixture.h"
+#include "test_beforesurveyeditor_fixture.h"
 
 using beforefix::count;
 using beforefix::messages;
@@ -166,4 +166,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEditKyoU)
-#include "test_editkyou.moc"
+#include "test_coownereditor.moc"

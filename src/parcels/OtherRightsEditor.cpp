@@ -1,9 +1,9 @@
-#include "parcels/EditEtc.h"
+#include "parcels/OtherRightsEditor.h"
 #include "platform/db/Values.h"
 
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace {
 const QString kCaption = QStringLiteral("所有権以外の権利情報");

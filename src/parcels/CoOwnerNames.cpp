@@ -1,9 +1,9 @@
-#include "parcels/ChkKyoU.h"
+#include "parcels/CoOwnerNames.h"
 #include "platform/db/Values.h"
 
-#include "parcels/MstEdit5.h"
+#include "parcels/AfterSurveyEditor.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 ChkKyoU::ChkKyoU() {
     setWindowTitle(QStringLiteral("共有者名確認"));

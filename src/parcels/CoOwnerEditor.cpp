@@ -1,12 +1,12 @@
-#include "parcels/EditKyoU.h"
+#include "parcels/CoOwnerEditor.h"
 
 #include <QApplication>
 
 #include "masters/GridRules.h"
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace {
 // The grid error of a co-owner row this window silences besides the usual ones.

@@ -1,4 +1,4 @@
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/db/Values.h"
 
 #include <QCoreApplication>
@@ -8,12 +8,12 @@
 
 #include "masters/GridRules.h"
 #include "parcels/BeforeParcelQueries.h"
-#include "parcels/EditEtc.h"
-#include "parcels/EditKyoU.h"
+#include "parcels/CoOwnerEditor.h"
+#include "parcels/OtherRightsEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QtTest>
 #include <memory>
 
-#include "services/Module1.h"
-#include "parcels/Mstedit2.h"
+#include "services/Session.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "item_texts.h"
 #include "support/Fixture.h"
-#include "test_mstedit2_fixture.h"
+#include "test_beforesurveyeditor_fixture.h"
 
 using beforefix::count;
 using beforefix::messages;
@@ -555,4 +555,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMstedit2)
-#include "test_mstedit2.moc"
+#include "test_beforesurveyeditor.moc"

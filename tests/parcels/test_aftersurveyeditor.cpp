@@ -3,11 +3,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "parcels/MstEdit5.h"
-#include "parcels/SyoUL.h"
+#include "parcels/AfterSurveyEditor.h"
+#include "parcels/OwnerPickList.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 #include "support/Readable.h"
 
@@ -735,4 +735,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMstEdit5)
-#include "test_mstedit5.moc"
+#include "test_aftersurveyeditor.moc"

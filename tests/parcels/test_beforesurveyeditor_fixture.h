@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace beforefix {

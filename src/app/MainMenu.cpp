@@ -1,4 +1,4 @@
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/StartUp.h"
-#include "app/frmAbout.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
 #include "documents/SurveySheetWindow.h"
@@ -18,18 +18,18 @@
 #include "listings/OwnerAddressWindow.h"
 #include "listings/OwnerLedgerWindow.h"
 #include "listings/RegisterWindow.h"
-#include "masters/MstEdit1.h"
-#include "masters/SelectM.h"
-#include "parcels/HituMAll.h"
-#include "parcels/MstEdit5.h"
-#include "parcels/Mstedit2.h"
+#include "masters/FlatMasterEditor.h"
+#include "masters/MasterMenu.h"
+#include "parcels/AfterSurveyEditor.h"
+#include "parcels/BeforeSurveyEditor.h"
+#include "parcels/ParcelListWindow.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Ui.h"
 #include "services/DbLock.h"
 #include "services/Guards.h"
-#include "services/Module1.h"
 #include "services/PickList.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "witness/WitnessLetterWindow.h"
 
 std::function<void(int)> MainF::endApplication = [](int status) { QCoreApplication::exit(status); };

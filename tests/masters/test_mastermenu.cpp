@@ -2,11 +2,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "masters/MstEdit1.h"
-#include "masters/MstEdit4.h"
-#include "masters/SelectM.h"
+#include "masters/AddressMasterEditor.h"
+#include "masters/FlatMasterEditor.h"
+#include "masters/MasterMenu.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 class TestSelectM : public QObject {
@@ -75,4 +75,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSelectM)
-#include "test_selectm.moc"
+#include "test_mastermenu.moc"

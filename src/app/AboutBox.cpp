@@ -1,9 +1,9 @@
-#include "app/frmAbout.h"
+#include "app/AboutBox.h"
 
 #include <QDesktopServices>
 
 #include "app/Application.h"
-#include "app/MainF.h"
+#include "app/MainMenu.h"
 #include "platform/ui/Ui.h"
 
 namespace {

@@ -8,18 +8,18 @@
 #include <sqlite3.h>
 
 #include "services/DbLock.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "app/StartUp.h"
-#include "masters/MstEdit1.h"
-#include "masters/MstEdit4.h"
+#include "masters/FlatMasterEditor.h"
+#include "masters/AddressMasterEditor.h"
 #include "platform/ui/ComboList.h"
 #include "parcels/BeforeParcelQueries.h"
-#include "parcels/EditKyoU.h"
-#include "parcels/Mstedit2.h"
+#include "parcels/CoOwnerEditor.h"
+#include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
-#include "test_mstedit2_fixture.h"
+#include "test_beforesurveyeditor_fixture.h"
 
 using beforefix::count;
 
@@ -501,4 +501,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMstedit2Recovery)
-#include "test_mstedit2_recovery.moc"
+#include "test_beforesurveyeditor_recovery.moc"

@@ -1,8 +1,8 @@
 // The About box: version text, caption, the two actions and Esc.
 #include <QtTest>
 
+#include "app/AboutBox.h"
 #include "app/Application.h"
-#include "app/frmAbout.h"
 #include "platform/ui/Ui.h"
 #include "support/Fixture.h"
 
@@ -87,4 +87,4 @@ private slots:
 };
 
 QTEST_MAIN(TestAbout)
-#include "test_about.moc"
+#include "test_aboutbox.moc"

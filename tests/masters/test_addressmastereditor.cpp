@@ -2,11 +2,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "masters/MstEdit4.h"
+#include "masters/AddressMasterEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 namespace {
@@ -251,4 +251,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMstEdit4)
-#include "test_mstedit4.moc"
+#include "test_addressmastereditor.moc"

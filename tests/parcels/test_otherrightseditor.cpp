@@ -3,14 +3,14 @@
 #include <QtTest>
 #include <memory>
 
-#include "parcels/EditEtc.h"
-#include "parcels/Mstedit2.h"
+#include "parcels/BeforeSurveyEditor.h"
+#include "parcels/OtherRightsEditor.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
-#include "test_mstedit2_fixture.h"
+#include "test_beforesurveyeditor_fixture.h"
 
 using beforefix::count;
 
@@ -133,4 +133,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEditEtc)
-#include "test_editetc.moc"
+#include "test_otherrightseditor.moc"

@@ -1,9 +1,9 @@
-#include "parcels/HituMAll.h"
+#include "parcels/ParcelListWindow.h"
 
 #include "parcels/ParcelListReport.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

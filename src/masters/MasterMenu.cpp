@@ -1,10 +1,10 @@
-#include "masters/SelectM.h"
+#include "masters/MasterMenu.h"
 
-#include "masters/MstEdit1.h"
-#include "masters/MstEdit4.h"
+#include "masters/AddressMasterEditor.h"
+#include "masters/FlatMasterEditor.h"
 #include "platform/ui/Ui.h"
 #include "services/Guards.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 SelectM::SelectM() {
     setWindowTitle(QStringLiteral("マスタ選択"));

@@ -1,16 +1,16 @@
-#include "parcels/MstEdit5.h"
+#include "parcels/AfterSurveyEditor.h"
 #include "platform/db/Values.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "parcels/ChkKyoU.h"
-#include "parcels/EditKyoU.h"
-#include "parcels/SyoUL.h"
+#include "parcels/CoOwnerEditor.h"
+#include "parcels/CoOwnerNames.h"
+#include "parcels/OwnerPickList.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
+#include "services/Session.h"
 
 // ---- text box ----
 

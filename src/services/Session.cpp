@@ -1,4 +1,4 @@
-#include "services/Module1.h"
+#include "services/Session.h"
 
 #include <QApplication>
 #include <QStringList>

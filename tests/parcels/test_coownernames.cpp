@@ -2,9 +2,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "services/Module1.h"
-#include "parcels/ChkKyoU.h"
-#include "parcels/MstEdit5.h"
+#include "services/Session.h"
+#include "parcels/CoOwnerNames.h"
+#include "parcels/AfterSurveyEditor.h"
 #include "platform/ui/Ui.h"
 #include "item_texts.h"
 #include "support/Fixture.h"
@@ -68,4 +68,4 @@ private slots:
 };
 
 QTEST_MAIN(TestChkKyoU)
-#include "test_chkkyou.moc"
+#include "test_coownernames.moc"

@@ -4,10 +4,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "services/Module1.h"
-#include "parcels/EditKyoU.h"
-#include "parcels/MstEdit5.h"
-#include "parcels/SyoUL.h"
+#include "services/Session.h"
+#include "parcels/CoOwnerEditor.h"
+#include "parcels/AfterSurveyEditor.h"
+#include "parcels/OwnerPickList.h"
 #include "platform/ui/Ui.h"
 #include "item_texts.h"
 #include "support/Fixture.h"
@@ -128,4 +128,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSyoUL)
-#include "test_syoul.moc"
+#include "test_ownerpicklist.moc"

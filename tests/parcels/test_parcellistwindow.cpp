@@ -2,11 +2,11 @@
 #include <QHeaderView>
 #include <QtTest>
 
-#include "parcels/HituMAll.h"
 #include "parcels/ParcelListReport.h"
+#include "parcels/ParcelListWindow.h"
 #include "platform/ui/Ui.h"
-#include "services/Module1.h"
 #include "services/ReportLaunch.h"
+#include "services/Session.h"
 #include "support/Fixture.h"
 
 using report::Document;
@@ -202,4 +202,4 @@ private slots:
 };
 
 QTEST_MAIN(TestHituMAll)
-#include "test_hitumall.moc"
+#include "test_parcellistwindow.moc"
