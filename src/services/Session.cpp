@@ -52,23 +52,6 @@ bool AskRetryBusy(const QString& caption) {
     return true;
 }
 
-void RetryWhileBusy(const std::function<void()>& attempt) {
-    for (;;) {
-        try {
-            attempt();
-            return;
-        } catch (const db::DbError& e) {
-            if (!db::isBusyError(e.number)) throw;
-            // Nothing of ours may keep the other program waiting while the
-            // user decides.
-            RollbackIfInTrans();
-            // The step around this asks, once, and runs itself again.
-            if (InUserStep()) throw;
-            if (!AskRetryBusy()) throw;
-        }
-    }
-}
-
 void GuardedTransaction(const std::function<void()>& body, BusyRetry retry) {
     for (;;) {
         try {

@@ -32,19 +32,14 @@ enum class BusyRetry { Ask, No };
 // When another program still holds the database after the busy timeout as
 // the transaction begins, BusyRetry::Ask puts the question of AskRetryBusy:
 // "再試行" begins again (nothing has run yet), "キャンセル" lets the error
-// through. A body that may be run again as a whole after a failure half-way
-// is wrapped in RetryWhileBusy by its caller. Inside RunUserStep neither
-// asks: the busy error ends the attempt and the step asks once.
+// through. Inside RunUserStep it does not ask: the busy error ends the
+// attempt and the step asks once.
 void GuardedTransaction(const std::function<void()>& body, BusyRetry retry = BusyRetry::Ask);
 // The question put when the database stays busy: true for "再試行". Titled
 // `caption`; without one, with the caption of the step under way or else of
 // the active window. Our own open transaction is rolled back first, so that
 // no lock of ours keeps the other program waiting while the user decides.
 bool AskRetryBusy(const QString& caption = QString());
-// Runs `attempt` until it succeeds, throws an error that is not a busy
-// database, or the user answers "キャンセル" to AskRetryBusy (the busy error
-// is then thrown on). For writes outside GuardedTransaction.
-void RetryWhileBusy(const std::function<void()>& attempt);
 
 // One database step a user started (a print, a window's loading or
 // closing, a save), with the one busy rule: every statement of the step
