@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "TownPicks.h"
 #include "app/MainMenu.h"
 #include "app/StartUp.h"
 #include "documents/SurveySheetPrint.h"
@@ -56,16 +57,10 @@ using Step = std::function<void()>;
 
 // The prints whose documents are the largest, over the whole town.
 QMap<QString, Step> steps() {
-    static const listings::AreaCodes la{1, 1, 1};
-    static const documents::AreaCodes da{1, 1, 1};
-    static listings::KoazaPicks lp;
-    static QVector<documents::KoazaChoice> dp;
-    if (lp.isEmpty())
-        for (int o = 1; o <= 10; ++o)
-            for (int k = 1; k <= 10; ++k) {
-                lp.append({o, k});
-                dp.append({o, k});
-            }
+    using bench::la;
+    using bench::da;
+    static const listings::KoazaPicks& lp = bench::listingPicks();
+    static const QVector<documents::KoazaChoice>& dp = bench::documentPicks();
     QMap<QString, Step> m;
     m["1 sheets on-site"] = [] { documents::PrintSurveySheets(documents::SheetVariant::OnSite, da, dp, nullptr); };
     m["2 witness by area"] = [] {

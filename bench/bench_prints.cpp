@@ -52,6 +52,7 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "TownPicks.h"
 #include "app/MainMenu.h"
 #include "PeakMemory.h"
 #include "app/StartUp.h"
@@ -419,16 +420,10 @@ QStringList badPlans(sqlite3* h, const QSet<QByteArray>& texts) {
 // over the whole town, every 小字 chosen; a window is loaded and set up
 // before the timing starts, so that only its print is timed.
 QMap<QString, Step> steps() {
-    static const listings::AreaCodes la{1, 1, 1};
-    static const documents::AreaCodes da{1, 1, 1};
-    static listings::KoazaPicks lp;
-    static QVector<documents::KoazaChoice> dp;
-    if (lp.isEmpty())
-        for (int o = 1; o <= 10; ++o)
-            for (int k = 1; k <= 10; ++k) {
-                lp.append({o, k});
-                dp.append({o, k});
-            }
+    using bench::la;
+    using bench::da;
+    static const listings::KoazaPicks& lp = bench::listingPicks();
+    static const QVector<documents::KoazaChoice>& dp = bench::documentPicks();
     const auto none = [] {};
     QMap<QString, Step> m;
     m["01 register 字順"] = {none, [] { listings::PrintRegister(la, lp, 0, nullptr); }};

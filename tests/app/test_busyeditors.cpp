@@ -28,21 +28,6 @@
 
 namespace {
 
-// Every row of every table, as text.
-QStringList everyTable() {
-    QStringList out;
-    for (const db::Row& t : MainConnection.query(
-             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
-        const QString name = t.value(0).toString();
-        for (const db::Row& r : MainConnection.query("SELECT * FROM " + db::quoteIdent(name))) {
-            QStringList cells;
-            for (const QVariant& v : r) cells << (v.isNull() ? QString("∅") : v.toString());
-            out << name + ":" + cells.join('|');
-        }
-    }
-    return out;
-}
-
 // Runs `open`, a modal opening: once the window is up, `shown` says what it
 // shows and the window is closed again. False when it never came up.
 bool whileModal(ui::Form& w, const std::function<void()>& open, const std::function<bool()>& shown) {
@@ -219,7 +204,7 @@ private slots:
         QFETCH(bool, retry);
         const Step s = step(name);
         s.prepare();
-        const QStringList before = everyTable();
+        const QStringList before = fixture::everyTable();
         ui::seam().msgLog.clear();
         fixture::OtherProgramLock other(db->path);
         QVERIFY(other.held);
@@ -248,7 +233,7 @@ private slots:
             QCOMPARE(shown, QStringList({fixture::kBusyQuestion, s.cancelled}));
             QCOMPARE(ui::seam().msgLog.last().icon(), int(ui::Information));
             QCOMPARE(windowOf(name)->isLoaded(), s.stays);
-            QCOMPARE(everyTable(), before);
+            QCOMPARE(fixture::everyTable(), before);
         }
     }
 };

@@ -21,6 +21,19 @@ struct ProbeForm : ui::Form {
     void Form_Unload() override { ++unloads; }
 };
 
+// What a killed PDF save leaves in the folder last saved to: its temporary
+// file, beside a finished PDF. Gives the folder.
+QString leaveKilledPdfSave(const fixture::StartedDb& db) {
+    const QString folder = db.folder() + "/pdf";
+    QDir().mkpath(folder);
+    RememberPdfFolder(folder);
+    for (const char* n : {".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}) {
+        QFile f(folder + "/" + n);
+        f.open(QIODevice::WriteOnly);
+    }
+    return folder;
+}
+
 }  // namespace
 
 class TestMainF : public QObject {
@@ -216,14 +229,7 @@ private slots:
 
     void exitAsksAndNoLeavesEverything() {
         fixture::StartedDb db;
-        // What a killed PDF save left in the folder last saved to.
-        const QString pdfFolder = db.folder() + "/pdf";
-        QDir().mkpath(pdfFolder);
-        RememberPdfFolder(pdfFolder);
-        for (const char* n : {".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}) {
-            QFile f(pdfFolder + "/" + n);
-            f.open(QIODevice::WriteOnly);
-        }
+        const QString pdfFolder = leaveKilledPdfSave(db);
         ProbeForm other;
         other.showModeless();
         int ended = -1;
@@ -239,6 +245,8 @@ private slots:
         QCOMPARE(ended, -1);
         QVERIFY(other.isLoaded());
         QVERIFY(MainConnection.isOpen());
+        QCOMPARE(QDir(pdfFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}));
         other.unload();
         MainF::endApplication = [](int) {};
     }
@@ -250,14 +258,7 @@ private slots:
             QFile f(db.folder() + "/" + n);
             f.open(QIODevice::WriteOnly);
         }
-        // What a killed PDF save left in the folder last saved to.
-        const QString pdfFolder = db.folder() + "/pdf";
-        QDir().mkpath(pdfFolder);
-        RememberPdfFolder(pdfFolder);
-        for (const char* n : {".kolvane-4999999-Qw12Er.part", "一覧表.pdf"}) {
-            QFile f(pdfFolder + "/" + n);
-            f.open(QIODevice::WriteOnly);
-        }
+        const QString pdfFolder = leaveKilledPdfSave(db);
         ProbeForm other;
         other.showModeless();
         int ended = -1;

@@ -34,44 +34,6 @@ int countingBusyHandler(void*, int count) {
     return 1;
 }
 
-// Another program: BEGIN EXCLUSIVE, BEGIN IMMEDIATE, or a reader whose open
-// read keeps our COMMIT from finishing.
-struct Other {
-    Other(const QString& path, const QString& how) {
-        sqlite3_open(path.toUtf8().constData(), &db);
-        if (how == "reader") {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            held = sqlite3_exec(db, "SELECT count(*) FROM 初期設定", nullptr, nullptr, nullptr) == SQLITE_OK;
-        } else {
-            held = sqlite3_exec(db, ("BEGIN " + how).toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
-    }
-    ~Other() {
-        release();
-        sqlite3_close(db);
-    }
-    void release() {
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3* db = nullptr;
-    bool held = false;
-};
-
-// Every row of every table, as text.
-QStringList everyTable() {
-    QStringList out;
-    for (const db::Row& t : MainConnection.query(
-             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
-        const QString name = t.value(0).toString();
-        for (const db::Row& r : MainConnection.query("SELECT * FROM " + db::quoteIdent(name))) {
-            QStringList cells;
-            for (const QVariant& v : r) cells << (v.isNull() ? QString("∅") : v.toString());
-            out << name + ":" + cells.join('|');
-        }
-    }
-    return out;
-}
-
 int previews() { return ui::seam().previewLog.size(); }
 
 }  // namespace
@@ -240,9 +202,9 @@ private slots:
         QFETCH(bool, retry);
         const Step s = step(name);
         s.open();
-        const QStringList before = everyTable();
+        const QStringList before = fixture::everyTable();
         ui::seam().msgLog.clear();
-        Other other(db->path, how);
+        fixture::OtherProgramLock other(db->path, how);
         QVERIFY(other.held);
         g_waits = 0;
         int waitsAtQuestion = -1;
@@ -252,11 +214,11 @@ private slots:
             waitsAtQuestion = g_waits;
             lockedAtQuestion = InTrans || !sqlite3_get_autocommit(MainConnection.handle());
             if (!retry) return int(ui::Cancel);
-            other.release();
+            other.letGo();
             return int(ui::Retry);
         };
         s.act();
-        other.release();
+        other.letGo();
         const QStringList shown = fixture::messages();
         QCOMPARE(shown.count(fixture::kBusyQuestion), 1);
         QCOMPARE(waitsAtQuestion, 1);          // one wait, then the question
@@ -275,7 +237,7 @@ private slots:
             QCOMPARE(ui::seam().msgLog.last().icon(), int(ui::Information));
             QCOMPARE(previews(), 0);
             QVERIFY(s.stays());
-            QCOMPARE(everyTable(), before);
+            QCOMPARE(fixture::everyTable(), before);
         }
     }
 };

@@ -45,9 +45,14 @@ StartedDb::~StartedDb() {
     MainConnection.close();
 }
 
-OtherProgramLock::OtherProgramLock(const QString& dbPath) {
+OtherProgramLock::OtherProgramLock(const QString& dbPath, const QString& how) {
     sqlite3_open(dbPath.toUtf8().constData(), &db_);
-    held = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (how == "reader") {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        held = sqlite3_exec(db_, "SELECT count(*) FROM 初期設定", nullptr, nullptr, nullptr) == SQLITE_OK;
+    } else {
+        held = sqlite3_exec(db_, ("BEGIN " + how).toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 }
 
 OtherProgramLock::~OtherProgramLock() {
@@ -58,6 +63,20 @@ OtherProgramLock::~OtherProgramLock() {
 void OtherProgramLock::letGo() {
     if (held) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     held = false;
+}
+
+QStringList everyTable() {
+    QStringList out;
+    for (const db::Row& t : MainConnection.query(
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
+        const QString name = t.value(0).toString();
+        for (const db::Row& r : MainConnection.query("SELECT * FROM " + db::quoteIdent(name))) {
+            QStringList cells;
+            for (const QVariant& v : r) cells << (v.isNull() ? QString("∅") : v.toString());
+            out << name + ":" + cells.join('|');
+        }
+    }
+    return out;
 }
 
 const QString kBusyQuestion = QStringLiteral("データベースが他のプログラムで使用中です。\n再試行しますか？");

@@ -33,13 +33,19 @@ struct StartedDb : TempDb {
 // Another program holding the database: a second connection in a
 // transaction that takes every lock, until letGo() or the end of scope.
 struct OtherProgramLock {
-    explicit OtherProgramLock(const QString& dbPath);
+    // `how`: "EXCLUSIVE", "IMMEDIATE", or "reader" (an open read that keeps
+    // our COMMIT from finishing).
+    explicit OtherProgramLock(const QString& dbPath, const QString& how = QStringLiteral("EXCLUSIVE"));
     ~OtherProgramLock();
     void letGo();
     bool held = false;   // the lock was taken
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Every row of every table, as text: what a step that was given up must
+// leave as it found it.
+QStringList everyTable();
 
 // The question put when the database stays busy.
 extern const QString kBusyQuestion;
