@@ -167,6 +167,7 @@ void CoverWindow::dateRow(int firstBox, int left, int top, int monthDayLimit, co
     eraLabels_.append(place(EraName(DocumentDay()), x, top, 400));
     x += 400;
     box(firstBox, x, top, 500);
+    for (int n = firstBox; n < firstBox + 3; ++n) takesNumber(n);
     x += 520;
     place(QStringLiteral("年"), x, top, 220);
     x += 230;
@@ -180,6 +181,8 @@ void CoverWindow::dateRow(int firstBox, int left, int top, int monthDayLimit, co
     x += 240;
     if (!tail.isEmpty()) place(tail, x, top, 500);
 }
+
+void CoverWindow::takesNumber(int n, QString (*toHalfWidth)(const QString&)) { numberBoxes_.insert(n, toHalfWidth); }
 
 QString CoverWindow::areaColumn(int i) const { return QString::fromUtf8(LevelColumns[i]); }
 
@@ -276,7 +279,14 @@ void CoverWindow::store(bool withArea, bool blankTexts) {
         for (int i = 0; i < spec_.levels; ++i) run([&] { Row.setValue(areaColumn(i), level(i)->chosenCode()); });
     for (int n = 2; n <= spec_.lastBox; ++n)
         run([&] {
-            const QString t = blankTexts ? QString() : Txt[n]->text();
+            QString t;
+            if (!blankTexts) {
+                t = Txt[n]->text();
+                if (const auto toHalfWidth = numberBoxes_.value(n)) {
+                    t = toHalfWidth(t);
+                    if (t != Txt[n]->text()) Txt[n]->setText(t);
+                }
+            }
             Row.setValue(columnOfBox(n), t.isEmpty() ? QStringLiteral(" ") : t);
         });
     run([&] {
