@@ -231,6 +231,13 @@ QString DatabaseInUse::message() const {
         text += QStringLiteral("\n\nロックファイル\n%1\nの内容を読み取れません。その Kolvane を終了してから、"
                                "このファイルを削除して起動して下さい。")
                     .arg(lockPath);
+    else if (host.isEmpty() || pid <= 0)
+        text += QStringLiteral("\n\nその Kolvane を終了してから、もう一度起動して下さい。");
+    else
+        text += QStringLiteral("\n\nコンピュータ %1 で動いている Kolvane（プロセス番号 %2）を終了してから、"
+                               "もう一度起動して下さい。")
+                    .arg(host)
+                    .arg(pid);
     return text;
 }
 

@@ -88,6 +88,10 @@ private slots:
         QVERIFY(m.text.contains("コンピュータ名：" + QSysInfo::machineHostName()));
         QVERIFY(m.text.contains("プロセス番号：" + QString::number(QCoreApplication::applicationPid())));
         QVERIFY(!m.text.contains("削除"));   // same computer: nothing to delete by hand
+        QVERIFY(m.text.endsWith(QString("\n\nコンピュータ %1 で動いている Kolvane（プロセス番号 %2）を終了してから、"
+                                        "もう一度起動して下さい。")
+                                    .arg(QSysInfo::machineHostName())
+                                    .arg(QCoreApplication::applicationPid())));
         QCOMPARE(m.icon(), int(ui::Exclamation));
         QCOMPARE(m.title, QString("起動エラー"));
         // Once the first program has ended, the start goes through.
@@ -412,6 +416,20 @@ private slots:
         MainConnection.open(tmp.path);
         QVERIFY(!MainConnection.isReadOnly());
         CheckDatabaseUsable();   // a file only its owner can write is fine
+        MainConnection.close();
+
+        // The start-up says it in Japanese only, and what to do.
+        QVERIFY(!RunStartUp([&] {
+            DbPath = tmp.path;
+            MainConnection.open(tmp.path, 10000, true);
+            CheckDatabaseUsable();
+        }));
+        MainConnection.close();
+        QCOMPARE(fixture::messages(),
+                 QStringList({"データベースを開けませんでした。\n\n"
+                              "データベースに書き込めません（ファイルまたはフォルダが読み取り専用です）。\nエラー番号：8\n\n"
+                              "ファイル " + tmp.path + " と、そのフォルダ " + tmp.folder() +
+                              " を書き込みできるようにしてから、もう一度起動して下さい。"}));
     }
 
     // The whole start-up as a user who may not write the file.
@@ -427,7 +445,11 @@ private slots:
             fixture::answerMessages(ui::OK);
             const bool started = startProgram(tmp.path);
             const QString text = ui::seam().msgLog.value(0).text;
-            _exit(!started && text.contains("データベースに書き込めません") ? 0 : 1);
+            _exit(!started && text.contains("データベースに書き込めません") &&
+                          text.endsWith("を書き込みできるようにしてから、もう一度起動して下さい。") &&
+                          !text.contains("readonly")
+                      ? 0
+                      : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
