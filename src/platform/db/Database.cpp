@@ -43,6 +43,12 @@ void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
             case QMetaType::Float:
                 rc = sqlite3_bind_double(s, i + 1, v.toDouble());
                 break;
+            case QMetaType::QByteArray: {
+                // A text read as it was stored (columnToBind).
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_text(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
             default: {
                 QByteArray b = v.toString().toUtf8();
                 rc = sqlite3_bind_text(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -133,6 +139,24 @@ void areaInt(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, fal
 void areaDec(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, true); }
 
 }  // namespace
+
+std::optional<std::string_view> columnUtf8(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return std::string_view(t ? t : "", size_t(sqlite3_column_bytes(s, column)));
+}
+
+QVariant columnToBind(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, column));
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return QVariant(QByteArray(t ? t : "", sqlite3_column_bytes(s, column)));
+    }
+    }
+}
 
 QString translateSql(const QString& sql) {
     if (!sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) return sql;

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 struct sqlite3;
@@ -120,6 +122,13 @@ private:
     QString path_;
     bool inTransaction_ = false;
 };
+
+// The text of a column of the row a statement is on, in UTF-8 as stored,
+// valid until the next step; no value for Null. A number reads as its text.
+std::optional<std::string_view> columnUtf8(sqlite3_stmt* s, int column);
+// A value of the row a statement is on, to be bound again: Null, a number,
+// or a text kept in UTF-8 (a QByteArray, which binds as the same text).
+QVariant columnToBind(sqlite3_stmt* s, int column);
 
 // Jet-to-SQLite text rules applied to every statement.
 QString translateSql(const QString& sql);

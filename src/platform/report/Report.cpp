@@ -36,12 +36,22 @@ TextStore::Span TextStore::append(QStringView text) {
 
 TextStore::Span TextStore::appendUtf8(const char* utf8, qsizetype bytes) {
     // A UTF-8 text takes at most as many UTF-16 units as it has bytes.
-    QChar* begin = reinterpret_cast<QChar*>(reserve(size_t(bytes)));
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QChar* end = decode.appendToBuffer(begin, QByteArrayView(utf8, bytes));
-    const Span s{quint32(size_), quint32(end - begin)};
+    char16_t* begin = reserve(size_t(bytes));
+    const Span s{quint32(size_), 0};
+    qsizetype ascii = 0;
+    while (ascii < bytes && uchar(utf8[ascii]) < 0x80) {
+        begin[ascii] = char16_t(uchar(utf8[ascii]));
+        ++ascii;
+    }
+    char16_t* end = begin + ascii;
+    if (ascii < bytes) {
+        static thread_local QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                                              QStringDecoder::Flag::ConvertInitialBom);
+        end = reinterpret_cast<char16_t*>(
+            decode.appendToBuffer(reinterpret_cast<QChar*>(end), QByteArrayView(utf8 + ascii, bytes - ascii)));
+    }
     size_ += size_t(end - begin);
-    return s;
+    return {s.start, quint32(end - begin)};
 }
 
 // ------------------------------------------------------------------ DataSet
@@ -297,9 +307,16 @@ struct Pass {
         int column = -1;
     };
     std::vector<Key> keys;
-    // Per section and text control, the id of the text its last instance
-    // printed: a text that stays the same is stored once.
-    std::vector<std::vector<quint32>> lastText;
+    // Per section, its text controls with the id of the text the last
+    // instance printed (a text that stays the same is stored once) and, for
+    // a label, that text itself: a label whose text is still that string
+    // (held here, so never changed in place) needs no comparing.
+    struct Slot {
+        const Control* control;
+        quint32 last;
+        QString seen;
+    };
+    std::vector<std::vector<Slot>> textSlots;
 
     RowValues cur;          // the row the section being placed prints
     RowValues lastOnPage;   // the row of the last section placed on the page
@@ -332,7 +349,9 @@ struct Pass {
                                 c->isText() ? shape.textCount++ : -1};
                 shape.controls.push_back(cs);
             }
-            lastText.emplace_back(size_t(shape.textCount), NoText);
+            std::vector<Slot>& list = textSlots.emplace_back();
+            for (const auto& c : s->controls())
+                if (c->isText()) list.push_back({c.get(), NoText, QString()});
             doc.sections.push_back(std::move(shape));
         }
     }
@@ -395,11 +414,15 @@ struct Pass {
 
     // The id of a text in the document's store: the last one of the slot
     // when the text is the same, else a new one.
-    quint32 storeText(quint32& last, QStringView text) {
-        if (last != NoText && doc.storedText(last) == text) return last;
+    quint32 storeText(Slot& slot, const QString& text) {
+        if (slot.last != NoText) {
+            if (slot.control->kind == ControlKind::Label && text.isSharedWith(slot.seen)) return slot.last;
+            if (doc.storedText(slot.last) == text) return slot.last;
+        }
         doc.texts_.push_back(doc.store_.append(text));
-        last = quint32(doc.texts_.size() - 1);
-        return last;
+        slot.last = quint32(doc.texts_.size() - 1);
+        if (slot.control->kind == ControlKind::Label) slot.seen = text;
+        return slot.last;
     }
 
     void record(Section& s, int shape) {
@@ -408,27 +431,31 @@ struct Pass {
         b.top = y;
         b.texts = quint32(doc.textIds_.size());
         b.hidden = Band::NoneHidden;
-        std::vector<quint32>& last = lastText[size_t(shape)];
+        for (Slot& slot : textSlots[size_t(shape)]) {
+            const Control& c = *slot.control;
+            doc.textIds_.push_back(storeText(slot, c.special == Special::PageNumber ? pageNumberText() : c.text));
+        }
         const auto& controls = s.controls();
-        int slot = 0;
         for (size_t i = 0; i < controls.size(); ++i) {
-            const Control& c = *controls[i];
-            if (c.isText()) {
-                quint32& l = last[size_t(slot++)];
-                if (c.special == Special::PageNumber)
-                    doc.textIds_.push_back(storeText(l, QString::number(doc.pageCount())));
-                else
-                    doc.textIds_.push_back(storeText(l, c.text));
+            if (controls[i]->visible) continue;
+            if (b.hidden == Band::NoneHidden) {
+                b.hidden = quint32(doc.hidden_.size());
+                doc.hidden_.resize(doc.hidden_.size() + controls.size(), false);
             }
-            if (!c.visible) {
-                if (b.hidden == Band::NoneHidden) {
-                    b.hidden = quint32(doc.hidden_.size());
-                    doc.hidden_.resize(doc.hidden_.size() + controls.size(), false);
-                }
-                doc.hidden_[b.hidden + i] = true;
-            }
+            doc.hidden_[b.hidden + i] = true;
         }
         doc.bands_.push_back(b);
+    }
+
+    // The number of the page being laid out, as printed.
+    QString pageNumber;
+    int pageNumberOf = -1;
+    const QString& pageNumberText() {
+        if (pageNumberOf != doc.pageCount()) {
+            pageNumberOf = doc.pageCount();
+            pageNumber = QString::number(pageNumberOf);
+        }
+        return pageNumber;
     }
 
     // Fills, formats and (unless Format hid it) prints a section at y.
@@ -536,6 +563,12 @@ struct Pass {
         snapshotShapes();
         checkColumns();
         bindFields();
+        if (data && L.detailSection()) {
+            // A band a row at least: room for them at once.
+            const size_t rows = size_t(data->rowCount());
+            doc.bands_.reserve(rows + rows / 4);
+            doc.textIds_.reserve((rows + rows / 4) * size_t(doc.sections[size_t(shapeOf(*L.detailSection()))].textCount));
+        }
         L.ReportStart();
         RowValues prev;
         bool first = true;
