@@ -86,7 +86,7 @@ class TestBusyEditors : public QObject {
                         SelectM::instance().CmdCyo_Click();
                         return MstEdit4::instance().isLoaded() && MstEdit4::instance().windowTitle() == "町・村マスタ";
                     },
-                    "マスタ選択", "画面の表示を中止しました。", false};
+                    "町・村マスタ", "画面の表示を中止しました。", false};
         if (name == "parcel list opening")
             return {[] {}, [] {
                         auto& w = HituMAll::instance();
