@@ -137,7 +137,9 @@ private slots:
         d.newPageAfter = true;
         DataSet data;
         data.columns = {"name", "note"};
-        data.rows = {{Name, Shikaru + "る"}, {"吉田", "㐀"}, {Yoshi + "野", "田中"}};
+        data.addRow({Name, Shikaru + "る"});
+        data.addRow({"吉田", "㐀"});
+        data.addRow({Yoshi + "野", "田中"});
         Document doc = layOut(l, &data);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("names.pdf");
@@ -160,8 +162,10 @@ private slots:
         }
 
         // Without them: the file Qt wrote, one cross-reference table.
-        data.rows = {{"田中花子", "吉田"}};
-        Document plain = layOut(l, &data);
+        DataSet plainData;
+        plainData.columns = data.columns;
+        plainData.addRow({"田中花子", "吉田"});
+        Document plain = layOut(l, &plainData);
         QVERIFY(exportPdf(plain, pdf));
         QCOMPARE(contents(pdf).count("startxref"), 1);
     }
