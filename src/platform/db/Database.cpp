@@ -313,25 +313,34 @@ void Connection::executeScript(const QString& sql) {
     }
 }
 
-QVector<Row> Connection::query(const QString& sqlIn, const QVariantList& params, QStringList* columns) {
+void Connection::eachRow(const QString& sqlIn, const QVariantList& params,
+                         const std::function<void(sqlite3_stmt*)>& row, QStringList* columns) {
     requireOpen(handle_);
     Lease st(*this, translateSql(sqlIn), params);
-    QVector<Row> out;
-    if (!st.s) return out;
+    if (!st.s) return;
     // The columns are read after the first step: a statement kept from
     // before another connection changed the schema is compiled again there.
     int rc = sqlite3_step(st.s);
-    const int n = sqlite3_column_count(st.s);
     if (columns) {
+        const int n = sqlite3_column_count(st.s);
         columns->clear();
         for (int i = 0; i < n; ++i) columns->append(QString::fromUtf8(sqlite3_column_name(st.s, i)));
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.s)) {
-        Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = columnValue(st.s, i);
-        out.append(std::move(r));
-    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.s)) row(st.s);
     if (rc != SQLITE_DONE) fail(handle_, rc);
+}
+
+QVector<Row> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns) {
+    QVector<Row> out;
+    eachRow(
+        sql, params,
+        [&](sqlite3_stmt* s) {
+            const int n = sqlite3_column_count(s);
+            Row r(n);
+            for (int i = 0; i < n; ++i) r[i] = columnValue(s, i);
+            out.append(std::move(r));
+        },
+        columns);
     return out;
 }
 

@@ -84,6 +84,11 @@ public:
     // Runs a SELECT and returns all rows; column names into *columns when given.
     QVector<Row> query(const QString& sql, const QVariantList& params = {},
                        QStringList* columns = nullptr);
+    // Runs a SELECT and hands each row to `row` as it is stepped, to be read
+    // in place with sqlite3_column_* (no copy of the row is made); column
+    // names into *columns when given, before the first row.
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row,
+                 QStringList* columns = nullptr);
     // First column of the first row, or Null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     qint64 lastInsertRowId() const;

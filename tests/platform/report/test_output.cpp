@@ -37,7 +37,7 @@ Document pages(int n) {
     PageLayout l;
     DataSet d;
     d.columns = {"n"};
-    for (int i = 1; i <= n; ++i) d.rows.push_back({QString::number(i)});
+    for (int i = 1; i <= n; ++i) d.addRow({QString::number(i)});
     return layOut(l, &d);
 }
 
