@@ -116,7 +116,8 @@ CoverWindow::CoverWindow(const CoverSpec& spec) : ui::Form(nullptr), spec_(spec)
         auto* c = new CodeCombo(this);
         c->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75, true));
         c->setGeometry(ui::tw(1450), ui::tw(top), ui::tw(3400), ui::tw(285));
-        c->Click = [this, i] { levelClick(i); };
+        // A choice reads the level below: a step of the window's own.
+        c->Click = [this, i] { selection::runArmed(this, {true, true, selection::ListCancelled}, [&] { levelClick(i); }); };
         combos_.append(c);
     }
     CbT = combos_[0];

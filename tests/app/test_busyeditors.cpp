@@ -117,7 +117,7 @@ class TestBusyEditors : public QObject {
                         auto& w = EditKyoU::instance();
                         return whileModal(w, [&w] { w.OpenL(1, "Z"); }, [&w] { return w.DBGrid->rowCount() == 2; });
                     },
-                    "共有者情報", "画面の表示を中止しました。", false};
+                    "調査前共有者情報", "画面の表示を中止しました。", false};
         if (name == "other-rights editor opening")
             return {[] {}, [] {
                         auto& w = EditEtc::instance();

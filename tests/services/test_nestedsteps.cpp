@@ -11,6 +11,7 @@
 #include "app/MainMenu.h"
 #include "listings/OwnerAddressWindow.h"
 #include "parcels/BeforeSurveyEditor.h"
+#include "parcels/CoOwnerEditor.h"
 #include "parcels/OtherRightsEditor.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
@@ -117,6 +118,16 @@ class TestNestedSteps : public QObject {
                                one().TbIr->text() == "地域の依頼人";
                     },
                     [] { return ui::seam().previewLog.isEmpty() && one().TbIr->text() == "東町長"; }};
+        if (name == "area letters 市・郡 choice")
+            return {oneOpen, [] { one().CmdTiikiTanni->click(); },
+                    {{&area(),
+                      [this] {
+                          lock();
+                          area().CbS->SetListIndex(1);   // 北郡: 北村 only
+                          area().CmdEnd->click();
+                      }}},
+                    false, area().windowTitle(), "一覧の表示を中止しました。",
+                    [] { return area().CbC->count() == 1; }, [] { return true; }};
         auto closePhrases = Stage{&phrases(), [] { phrases().CmdEnd->click(); }};
         auto typeAndUpdate = Stage{&phrases(), [this] {
                                        phrases().TbTeK->setPlainText("新しい挨拶");
@@ -188,6 +199,16 @@ class TestNestedSteps : public QObject {
                     [] { return MainConnection.scalar("SELECT count(*) FROM その他権利調査前 WHERE 権利='地上権'").toInt() == 1; },
                     [] { return true; }};
         }
+        if (name == "co-owner editor opening, from the before-survey editor") {
+            auto* co = &EditKyoU::instance();
+            return {[] {
+                        Mstedit2::instance().OpenL("Z");
+                        Mstedit2::instance().DBGrid->setCurrentCell(0, Mstedit2::instance().DBGrid->columnIndex("地番"));
+                    },
+                    [] { Mstedit2::instance().CmdKyoU->click(); }, {{co, [co] { co->CmdEnd->click(); }}}, true,
+                    "調査前共有者情報", "画面の表示を中止しました。", [co] { return !co->isLoaded(); },
+                    [co] { return !co->isLoaded() && Mstedit2::instance().isLoaded(); }};
+        }
         if (name == "witness letters from the main menu")
             return {[] {}, [] { MainF::instance().CmdGenchi_Click(); }, {{&one(), [] { one().CmdEnd->click(); }}},
                     true, one().windowTitle(), "画面の表示を中止しました。", [] { return !one().isLoaded(); },
@@ -223,6 +244,7 @@ private slots:
         QTest::addColumn<bool>("retry");
         const char* cases[] = {"area letters opening",
                                "area letters print",
+                               "area letters 市・郡 choice",
                                "phrase editor opening",
                                "phrase editor update",
                                "phrase editor update, from the area letters",
@@ -230,11 +252,13 @@ private slots:
                                "target parcel picker opening",
                                "target parcel picker registration",
                                "other rights update, from the before-survey editor",
+                               "co-owner editor opening, from the before-survey editor",
                                "witness letters from the main menu",
                                "address book from the main menu"};
         for (const char* c : cases) {
             // An opening only reads: only an EXCLUSIVE lock stops it.
-            const bool writes = !QString(c).contains("opening") && !QString(c).contains("main menu");
+            const bool writes = !QString(c).contains("opening") && !QString(c).contains("main menu") &&
+                                !QString(c).contains("choice");
             for (const char* h : {"EXCLUSIVE", "reader"})
                 if (writes || QString(h) == "EXCLUSIVE")
                     for (bool retry : {true, false})

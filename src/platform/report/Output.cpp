@@ -231,6 +231,8 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
         QPainter painter;
         if (!painter.begin(&writer)) return failed(file.error ? file.error : EIO);
         PageFonts fonts;
+        OutsideBmpText outsideBmp;
+        fonts.outsideBmp = &outsideBmp;
         auto drawOne = [&](int i) {
             if (i > 0) writer.newPage();
             renderPage(painter, doc, i, fonts);
@@ -246,6 +248,7 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
         const bool ended = painter.end();
         if (result == OutputResult::Cancelled) return {OutputResult::Cancelled, QString()};
         if (result == OutputResult::Done && !ended) result = OutputResult::Failed;
+        if (result == OutputResult::Done && !outsideBmp.appendTo(file) && !file.error) file.error = EIO;
     }
     errno = 0;
     if (result == OutputResult::Done && !file.flush() && !file.error) file.error = errno ? errno : EIO;

@@ -25,7 +25,7 @@ QString styleKey(const TextStyle& s) {
 }  // namespace
 
 QFont twipsFont(const TextStyle& style) {
-    QFont f(ui::mapFontFamily(style.fontName));
+    QFont f = ui::mappedFont(style.fontName);
     f.setPixelSize(qMax(1, int(std::lround(style.fontSize * 20))));
     f.setBold(style.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -401,7 +401,10 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFo
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
             }
-            for (const TextLine& l : p.lines) painter.drawText(QPointF(l.x, l.baseline), l.text);
+            for (const TextLine& l : p.lines) {
+                painter.drawText(QPointF(l.x, l.baseline), l.text);
+                if (fonts.outsideBmp && hasOutsideBmp(l.text)) fonts.outsideBmp->note(font, l.text);
+            }
             if (p.clipped) painter.restore();
             break;
         }
