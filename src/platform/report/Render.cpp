@@ -24,9 +24,16 @@ QString styleKey(const TextStyle& s) {
 
 }  // namespace
 
+namespace {
+
+// The pixel size of a font whose pixel is a twip (twenty a point).
+int twipsPixels(double points) { return qMax(1, int(std::lround(points * 20))); }
+
+}  // namespace
+
 QFont twipsFont(const TextStyle& style) {
     QFont f = ui::mappedFont(style.fontName);
-    f.setPixelSize(qMax(1, int(std::lround(style.fontSize * 20))));
+    f.setPixelSize(twipsPixels(style.fontSize));
     f.setBold(style.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
@@ -50,6 +57,12 @@ struct BrokenText {
     double lineHeight = 0;
     double ascent = 0;
 };
+
+// A text shrunk to fit its box is set a pixel of the twips font (a
+// twentieth of a point) smaller at a time, down to this size at the least,
+// in points.
+constexpr double ShrinkStep = 0.05;
+constexpr double ShrinkFloor = 0.05;
 
 // Texts a control keeps laid out: enough for its fixed caption and the
 // values that come again and again (a 地目, a 大字名); the rest is laid out
@@ -75,6 +88,31 @@ struct Document::FontCache {
     };
     QHash<const TextStyle*, Kept> kept;
 
+    // The fonts of the document's own styles, by the style, and those they
+    // are shrunk to, by the style and the size in pixels.
+    QHash<const TextStyle*, Entry*> byStyle;
+    QHash<QPair<const TextStyle*, int>, Entry*> shrunk;
+
+    // The font of a style that lives as long as the document.
+    Entry& of(const TextStyle& s) {
+        auto it = byStyle.constFind(&s);
+        if (it != byStyle.constEnd()) return **it;
+        Entry& e = get(s);
+        byStyle.insert(&s, &e);
+        return e;
+    }
+
+    // The font a style of the document is shrunk to (`smaller`, its copy in a smaller size).
+    Entry& shrunkTo(const TextStyle& s, const TextStyle& smaller) {
+        const QPair<const TextStyle*, int> key(&s, twipsPixels(smaller.fontSize));
+        auto it = shrunk.constFind(key);
+        if (it != shrunk.constEnd()) return **it;
+        Entry& e = get(smaller);
+        shrunk.insert(key, &e);
+        return e;
+    }
+
+    // The font of any style, by its name, size and weight.
     Entry& get(const TextStyle& s) {
         const QString key = styleKey(s);
         auto it = entries.find(key);
@@ -212,7 +250,7 @@ template <typename Fonts>
 BrokenText breakText(const QString& original, const TextStyle& st, int width, Fonts& fonts) {
     BrokenText out;
     out.fontSize = st.fontSize;
-    auto* fe = &fonts.get(st);
+    auto* fe = &fonts.of(st);
     QVector<Piece>& pieces = out.pieces;
 
     QString text = original;
@@ -232,11 +270,11 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
             // the proportional size down until the text fits.
             TextStyle smaller = st;
             double size = std::floor(st.fontSize * avail / w * 20) / 20;
-            for (;; size -= 0.05) {
-                smaller.fontSize = qMax(0.05, size);
-                fe = &fonts.get(smaller);
+            for (;; size -= ShrinkStep) {
+                smaller.fontSize = qMax(ShrinkFloor, size);
+                fe = &fonts.shrunkTo(st, smaller);
                 w = textWidth(text, *fe);
-                if (w <= avail || size <= 0.05) break;
+                if (w <= avail || size <= ShrinkFloor) break;
             }
             out.fontSize = smaller.fontSize;
         }
@@ -354,9 +392,14 @@ const QFont& PageFonts::of(const Primitive& p) {
     const TextStyle& style = *p.style;
     // A text shrunk to fit its box is drawn in the size it was laid out in.
     if (p.fontSize > 0 && p.fontSize != style.fontSize) {
+        const QPair<const TextStyle*, int> key(&style, twipsPixels(p.fontSize));
+        auto it = shrunk_.constFind(key);
+        if (it != shrunk_.constEnd()) return **it;
         TextStyle shrunk = style;
         shrunk.fontSize = p.fontSize;
-        return ofKey(shrunk);
+        const QFont& f = ofKey(shrunk);
+        shrunk_.insert(key, &f);
+        return f;
     }
     auto it = byStyle_.constFind(&style);
     if (it != byStyle_.constEnd()) return **it;
@@ -368,8 +411,8 @@ const QFont& PageFonts::of(const Primitive& p) {
 const QFont& PageFonts::ofKey(const TextStyle& style) {
     const QString key = styleKey(style);
     auto f = byKey_.find(key);
-    if (f == byKey_.end()) f = byKey_.insert(key, twipsFont(style));
-    return *f;
+    if (f == byKey_.end()) f = byKey_.insert(key, std::make_shared<QFont>(twipsFont(style)));
+    return **f;
 }
 
 void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts) {
