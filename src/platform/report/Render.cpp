@@ -64,10 +64,10 @@ struct BrokenText {
 constexpr double ShrinkStep = 0.05;
 constexpr double ShrinkFloor = 0.05;
 
-// Texts a control keeps laid out: enough for its fixed caption and the
-// values that come again and again (a 地目, a 大字名); the rest is laid out
-// each time.
-constexpr int TextsKeptPerControl = 64;
+// Texts kept laid out per font and width: enough for the captions and the
+// values that come again (a 地目, a 大字名, a name and address printed on
+// both sides of a row); when they are full they start again.
+constexpr int TextsKept = 256;
 
 }  // namespace
 
@@ -79,14 +79,10 @@ struct Document::FontCache {
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
 
-    // The texts of each control (known by its style, which lives as long as
-    // the document) broken into lines for its box, so that a caption printed
-    // on every page is measured once.
-    struct Kept {
-        int width = -1;
-        QHash<QString, BrokenText> texts;
-    };
-    QHash<const TextStyle*, Kept> kept;
+    // Texts broken into lines, by their font and by the width of their box
+    // with the ways a text is set there (vertical, shrunk to fit, wrapped),
+    // so that a text printed again is measured once.
+    QHash<QPair<const Entry*, int>, QHash<QString, BrokenText>> kept;
 
     // The fonts of the document's own styles, by the style, and those they
     // are shrunk to, by the style and the size in pixels.
@@ -321,18 +317,16 @@ void Document::layoutText(Primitive& p) const {
     if (!fonts_) fonts_ = std::make_unique<FontCache>();
     const TextStyle& st = *p.style;
 
-    FontCache::Kept& kept = fonts_->kept[p.style];
-    if (kept.width != p.width) {
-        kept.width = p.width;
-        kept.texts.clear();
-    }
+    const int how = (st.vertical ? 1 : 0) | (st.shrinkToFit ? 2 : 0) | (st.wordWrap ? 4 : 0);
+    QHash<QString, BrokenText>& kept = fonts_->kept[{&fonts_->of(st), p.width * 8 + how}];
     BrokenText broken;
-    auto found = kept.texts.constFind(p.text);
-    if (found != kept.texts.constEnd()) {
+    auto found = kept.constFind(p.text);
+    if (found != kept.constEnd()) {
         broken = *found;
     } else {
         broken = breakText(p.text, st, p.width, *fonts_);
-        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, broken);
+        if (kept.size() >= TextsKept) kept.clear();
+        kept.insert(p.text, broken);
     }
     p.fontSize = broken.fontSize;
     QVector<Piece>& pieces = broken.pieces;
@@ -417,14 +411,28 @@ const QFont& PageFonts::ofKey(const TextStyle& style) {
 
 void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts) {
     const QFont* fontSet = nullptr;   // the painter's font, once this has set it
+    // The pen of the rules and boxes drawn last, made again only when a
+    // rule differs (a painter given the same pen again changes nothing).
+    bool linePenSet = false;
+    QColor penColor;
+    int penWeight = 0;
+    LineStyle penStyle = LineStyle::Solid;
+    const auto setLinePen = [&](const Primitive& p) {
+        if (linePenSet && p.lineWeight == penWeight && p.lineStyle == penStyle && p.lineColor == penColor) return;
+        painter.setPen(linePen(p));
+        linePenSet = true;
+        penColor = p.lineColor;
+        penWeight = p.lineWeight;
+        penStyle = p.lineStyle;
+    };
     for (const Primitive& p : items) {
         switch (p.kind) {
         case PrimitiveKind::Line:
-            painter.setPen(linePen(p));
+            setLinePen(p);
             painter.drawLine(QLineF(p.x1, p.y1, p.x2, p.y2));
             break;
         case PrimitiveKind::Box:
-            painter.setPen(linePen(p));
+            setLinePen(p);
             painter.setBrush(p.fillColor.isValid() ? QBrush(p.fillColor) : QBrush(Qt::NoBrush));
             painter.drawRect(QRectF(p.left, p.top, p.width, p.height));
             painter.setBrush(Qt::NoBrush);
@@ -440,6 +448,7 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFo
                 fontSet = &font;
             }
             painter.setPen(p.style->foreColor);
+            linePenSet = false;
             if (p.clipped) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
