@@ -280,7 +280,8 @@ QString printerMessage(const QString& printer, const JobResult& result) {
 }
 
 QString noPrinterMessage() {
-    return QStringLiteral("使えるプリンターがありません（印刷サーバーに接続できないか、プリンターが登録されていません）。\n"
+    return QStringLiteral("使えるプリンターがありません。\n"
+                          "印刷サーバーに接続できないか、プリンターが登録されていません。\n"
                           "PDFファイルへの出力はできます。");
 }
 
@@ -370,7 +371,16 @@ public:
                 pagesEdit->setFocus();
                 return;
             }
-            pagesEdit->setText(pageListText(listed_));   // the form the dialog itself checks
+            pagesEdit->setText(pageListText(listed_));
+            // Qt's own check of the field refuses even a plain "2" and says
+            // so in English: the dialog prints "all" of what it is given,
+            // and the listed pages are all that is drawn.
+            if (auto* allButton = findChild<QRadioButton*>(QStringLiteral("printAll"))) {
+                allButton->setChecked(true);
+                QPrintDialog::accept();
+                if (result() != QDialog::Accepted) pagesButton->setChecked(true);
+                return;
+            }
         }
         QPrintDialog::accept();
     }
