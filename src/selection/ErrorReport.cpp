@@ -11,6 +11,7 @@ namespace selection {
 const QString PrintCancelled = QStringLiteral("印刷を中止しました。");
 const QString LoadCancelled = QStringLiteral("画面の表示を中止しました。");
 const QString CloseCancelled = QStringLiteral("終了を中止しました。");
+const QString ListCancelled = QStringLiteral("一覧の表示を中止しました。");
 
 QString errorReportText(int number, const QString& place, const QString& cause) {
     const QString crlf = QStringLiteral("\r\n");
@@ -57,6 +58,14 @@ bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& bo
     } catch (const std::exception& e) {
         ShowErrorReport(window, e, steps);
         return false;
+    }
+}
+
+void openArmed(QWidget* window, const std::function<void()>& opening) {
+    try {
+        opening();
+    } catch (const std::exception& e) {
+        ShowErrorReport(window, e, ErrorSteps{true, true});
     }
 }
 

@@ -43,9 +43,15 @@ void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps)
 // handler ends there. Returns false when the body did not run to its end.
 bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body);
 
+// Opens another window from a handler of `window`. The window opened runs
+// its own steps, each with its busy question, so the opening is no step of
+// this one; any other failure that comes through shows the box.
+void openArmed(QWidget* window, const std::function<void()>& opening);
+
 // The cancel messages of the steps a print window runs.
 extern const QString PrintCancelled;   // "印刷を中止しました。"
 extern const QString LoadCancelled;    // "画面の表示を中止しました。"
 extern const QString CloseCancelled;   // "終了を中止しました。"
+extern const QString ListCancelled;    // "一覧の表示を中止しました。"
 
 }  // namespace selection

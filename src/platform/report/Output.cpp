@@ -237,6 +237,8 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run,
         QPainter painter;
         if (!painter.begin(&writer)) return failed(file.error ? file.error : EIO);
         PageFonts fonts;
+        OutsideBmpText outsideBmp;
+        fonts.outsideBmp = &outsideBmp;
         QVector<int> chosen = pages;
         if (chosen.isEmpty())
             for (int i = 0; i < doc.pageCount(); ++i) chosen << i;
@@ -259,6 +261,7 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run,
         const bool ended = painter.end();
         if (result == OutputResult::Cancelled) return {OutputResult::Cancelled, QString()};
         if (result == OutputResult::Done && !ended) result = OutputResult::Failed;
+        if (result == OutputResult::Done && !outsideBmp.appendTo(file) && !file.error) file.error = EIO;
     }
     errno = 0;
     if (result == OutputResult::Done && !file.flush() && !file.error) file.error = errno ? errno : EIO;

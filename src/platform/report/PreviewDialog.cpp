@@ -272,23 +272,29 @@ void PreviewDialog::savePdf() {
     const QString caption = QStringLiteral("PDFファイルに保存");
     QString proposed = doc_.title;
     proposed.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString path = ui::SaveFileName(this, caption,
-                                    QDir(pdfStartFolder()).filePath(proposed + QStringLiteral(".pdf")),
-                                    QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    path = QFileInfo(path).absoluteFilePath();
-    // Asked here, for the name the file will really have.
-    if (QFileInfo::exists(path) &&
-        ui::MsgBox(QStringLiteral("%1 は既にあります。\n上書きしますか?").arg(QFileInfo(path).fileName()),
-                   ui::YesNo | ui::Question | ui::DefaultButton2, caption) != ui::Yes)
-        return;
-    if (storeFolder_) storeFolder_(QFileInfo(path).absolutePath());
+    QString start = QDir(pdfStartFolder()).filePath(proposed + QStringLiteral(".pdf"));
+    QString path;
+    for (;;) {
+        path = ui::SaveFileName(this, caption, start, QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) return;
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+        path = QFileInfo(path).absoluteFilePath();
+        // Asked here, for the name the file will really have. "いいえ" is
+        // not the end of the save: the user picks another name, starting
+        // from this one.
+        if (!QFileInfo::exists(path) ||
+            ui::MsgBox(QStringLiteral("%1 は既にあります。\n上書きしますか?").arg(QFileInfo(path).fileName()),
+                       ui::YesNo | ui::Question | ui::DefaultButton2, caption) == ui::Yes)
+            break;
+        start = path;
+    }
 
     PageRun run(doc_, this, QStringLiteral("PDFファイルに保存しています。"));
     run_ = &run;
     const OutputOutcome outcome = writePdf(doc_, path, &run);
     run_ = nullptr;
+    // Only a folder a file was saved in is the next save's start.
+    if (outcome.result == OutputResult::Done && storeFolder_) storeFolder_(QFileInfo(path).absolutePath());
     if (outcome.result == OutputResult::Failed) {
         QString text = QStringLiteral("PDFファイルを保存できませんでした。\n") + path + QStringLiteral("\n") +
                        outcome.reason;

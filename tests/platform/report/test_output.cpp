@@ -40,7 +40,7 @@ Document pages(int n) {
     PageLayout l;
     DataSet d;
     d.columns = {"n"};
-    for (int i = 1; i <= n; ++i) d.rows.push_back({QString::number(i)});
+    for (int i = 1; i <= n; ++i) d.addRow({QString::number(i)});
     return layOut(l, &d);
 }
 
@@ -146,7 +146,8 @@ private slots:
         for (const QString& f : filesIn(dir.path())) QFile::remove(dir.filePath(f));
     }
 
-    // The question comes for the name the file gets, ".pdf" added.
+    // The question comes for the name the file gets, ".pdf" added; "いいえ"
+    // goes back to the file dialog with that name, where キャンセル ends.
     void asksBeforeOverwritingTheFinalName_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");   // there before the save
@@ -166,11 +167,20 @@ private slots:
         QFETCH(bool, replaced);
         const QString existing = dir.filePath(file);
         write(existing, OldPdf);
-        typeName(typed);
+        // Typed once; the dialog shown again is cancelled.
+        ui::seam().saveFile = [this, typed](const ui::SaveFileCall&) {
+            return ui::seam().saveFileLog.size() == 1 ? dir.filePath(typed) : QString();
+        };
         fixture::answerMessages(answer);
         Document doc = pages(3);
         PreviewDialog dlg(doc, nullptr);
+        QStringList stored;
+        dlg.setPdfFolderMemory([] { return QString(); }, [&](const QString& f) { stored << f; });
         dlg.savePdf();
+        const bool again = asked && answer == ui::No;
+        QCOMPARE(ui::seam().saveFileLog.size(), again ? 2 : 1);
+        if (again) QCOMPARE(ui::seam().saveFileLog[1].startPath, existing);
+        QCOMPARE(stored, again ? QStringList() : QStringList{dir.path()});
         QCOMPARE(ui::seam().msgLog.size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(ui::seam().msgLog[0].text, QFileInfo(existing).fileName() + " は既にあります。\n上書きしますか?");
@@ -209,7 +219,10 @@ private slots:
             }
             QCOMPARE(ui::mousePointer(), ui::Pointer::Hourglass);
         };
+        QStringList stored;
+        dlg.setPdfFolderMemory([] { return QString(); }, [&](const QString& f) { stored << f; });
         dlg.savePdf();
+        QCOMPARE(stored, QStringList());
         QCOMPARE(title, QString("一覧表"));
         QVERIFY2(shown.endsWith(" / 150 ページ"), qPrintable(shown));
         QCOMPARE(drawn, 61);   // no page after the click
@@ -532,7 +545,10 @@ private slots:
         fixture::answerMessages(ui::Yes);
         pdfSpaceForTests = space < 0 ? -1 : qint64(whole * space);
         PreviewDialog dlg(doc, nullptr);
+        QStringList stored;
+        dlg.setPdfFolderMemory([] { return QString(); }, [&](const QString& f) { stored << f; });
         dlg.savePdf();
+        QCOMPARE(stored, QStringList());   // the next save starts where it did
         QVERIFY(!ui::seam().msgLog.isEmpty());
         const ui::MsgCall& said = ui::seam().msgLog.last();
         QCOMPARE(said.text, "PDFファイルを保存できませんでした。\n" + path + "\n" + why);
