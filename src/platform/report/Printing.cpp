@@ -390,7 +390,8 @@ private:
     QVector<int> listed_;
 };
 
-PrintChoice choiceOf(QPrinter& printer, const QVector<int>& listed, int currentPage, int pageCount) {
+PrintChoice choiceOf(QPrinter& printer, const QVector<int>& listed, int currentPage, const Document& doc) {
+    const int pageCount = doc.pageCount();
     PrintChoice c;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         c.file = printer.outputFileName();
@@ -417,7 +418,8 @@ PrintChoice choiceOf(QPrinter& printer, const QVector<int>& listed, int currentP
     switch (printer.duplex()) {
     case QPrinter::DuplexNone: c.options.append(option("sides", "one-sided")); break;
     case QPrinter::DuplexAuto:
-        c.options.append(option("sides", c.landscape ? "two-sided-short-edge" : "two-sided-long-edge"));
+        c.options.append(option("sides", doc.orientation == Orientation::Landscape ? "two-sided-short-edge"
+                                                                                   : "two-sided-long-edge"));
         break;
     case QPrinter::DuplexLongSide: c.options.append(option("sides", "two-sided-long-edge")); break;
     case QPrinter::DuplexShortSide: c.options.append(option("sides", "two-sided-short-edge")); break;
@@ -455,7 +457,7 @@ bool runPrintDialog(const PrintDialogCall& call, PrintChoice& choice) {
     dlg.setOption(QAbstractPrintDialog::PrintPageRange);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage);
     if (dlg.exec() != QDialog::Accepted) return false;
-    choice = choiceOf(printer, dlg.listedPages(), call.currentPage, doc.pageCount());
+    choice = choiceOf(printer, dlg.listedPages(), call.currentPage, doc);
     return true;
 }
 
