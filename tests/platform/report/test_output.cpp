@@ -4,6 +4,12 @@
 // reaches the print system, what became of a job is told, the dialog's
 // choices are taken or refused in words.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -478,6 +484,58 @@ private slots:
         if (!said.isEmpty()) QCOMPARE(ui::seam().msgLog[0].buttons(), int(ui::OKCancel));
         QCOMPARE(cups.sent.size(), answer == ui::OK ? 1 : 0);
         if (!cups.sent.isEmpty()) QCOMPARE(optionOf(cups.sent[0].job, "media"), QByteArray("A4"));
+    }
+
+    // Qt's own dialog: its page list field takes a list typed through an
+    // input method, and what it cannot take is said in Japanese, not in
+    // Qt's English box; only the listed pages are drawn.
+    void theDialogsPageListField() {
+        FakePrintSystem cups;
+        printSystem().dialog = nullptr;   // Qt's print dialog itself
+        Document doc = pages(6);
+        PreviewDialog dlg(doc, nullptr);
+        QStringList steps;
+        auto fill = [&](const QString& text) {
+            auto* pd = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!pd) return false;
+            auto* radio = pd->findChild<QRadioButton*>("pagesRadioButton");
+            auto* edit = pd->findChild<QLineEdit*>("pagesLineEdit");
+            auto* file = pd->findChild<QLineEdit*>("filename");
+            auto* buttons = pd->findChild<QDialogButtonBox*>();
+            if (!radio || !edit || !buttons) return false;
+            if (file) file->setText(dir.filePath("一覧表.pdf"));
+            radio->setEnabled(true);   // a PDF file, printed here, as a printer would be
+            radio->setChecked(true);
+            edit->setText(text);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            steps << (pd->isVisible() ? "open" : "closed");
+            return true;
+        };
+        // Qt's own message boxes, closed and noted.
+        QStringList qtBoxes;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    qtBoxes << box->windowTitle();
+                    box->reject();
+                }
+        });
+        closer.start();
+        QTimer::singleShot(0, [&] {
+            QVERIFY(fill("5-2"));
+            QVERIFY(fill("２－３、５"));
+            if (auto* pd = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) pd->reject();
+        });
+        dlg.printPages();
+        QCOMPARE(qtBoxes, QStringList());
+        QCOMPARE(steps, (QStringList{"open", "closed"}));
+        const QStringList said = fixture::messages();
+        QVERIFY(said.contains("ページの指定「5-2」が正しくありません。\n"
+                              "ページ番号をコンマで区切り、続くページは「2-3」のように入力してください（例: 2-3,5）。"));
+        const QByteArray pdf = cups.sent.isEmpty() ? contents(dir.filePath("一覧表.pdf")) : cups.sent[0].pdf;
+        QCOMPARE(pagesIn(pdf), 3);
     }
 
     // Each dialog starts on the printer the last print went to, while it
