@@ -69,6 +69,9 @@ QString StartUpErrorText(const db::DbError& e, const QString& path) {
                                "もう一度起動して下さい。")
                     .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
                          QDir::toNativeSeparators(file.absolutePath()));
+    } else if (e.number == db::ErrFileMissing) {
+        text += QStringLiteral("\n\nKolvane のデータベースファイルを %1 に置いてから、もう一度起動して下さい。")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     }
     return text;
 }

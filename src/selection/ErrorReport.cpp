@@ -45,10 +45,13 @@ void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps)
     ui::MsgBox(text, ui::OKOnly | ui::Critical, QStringLiteral("エラー発生"));
 }
 
-bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body) {
+bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body, bool* cancelled) {
     const bool nested = InUserStep();
+    if (cancelled) *cancelled = false;
     try {
-        return RunUserStep(window ? window->windowTitle() : QString(), steps.cancelled, body);
+        const bool ran = RunUserStep(window ? window->windowTitle() : QString(), steps.cancelled, body);
+        if (cancelled) *cancelled = !ran;
+        return ran;
     } catch (const db::DbError& e) {
         // A handler run by the step under way (a combo's choice during a
         // loading): the step asks, once, and runs itself again.

@@ -115,7 +115,11 @@ void CE地域単位現地立会依頼書::Form_Load() {
     CbTeiKei->Clear();
     SettingsRow.close();
     LetterRow.close();
-    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
+    // Cancelled while another program held the database, the window does
+    // not show, as its message says.
+    bool cancelled = false;
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); }, &cancelled);
+    if (cancelled) unload();
 }
 
 void CE地域単位現地立会依頼書::loadSteps() {

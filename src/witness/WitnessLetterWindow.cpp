@@ -117,8 +117,12 @@ void CE現地立会依頼書::OpenL(QWidget* owner) {
 void CE現地立会依頼書::Form_Load() {
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Hourglass);
-    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
+    // Cancelled while another program held the database, the window does
+    // not show, as its message says.
+    bool cancelled = false;
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); }, &cancelled);
     ui::setMousePointer(ui::Pointer::Default);
+    if (cancelled) unload();
 }
 
 void CE現地立会依頼書::loadSteps() {

@@ -432,6 +432,17 @@ private slots:
                               " を書き込みできるようにしてから、もう一度起動して下さい。"}));
     }
 
+    // A file that is not there: where to put it, in Japanese only.
+    void aMissingFileSaysWhereItGoes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolvane.db");
+        QVERIFY(!startProgram(path));
+        QCOMPARE(fixture::messages(),
+                 QStringList({"データベースを開けませんでした。\n\nデータベースファイルが見つかりません。\nエラー番号：" +
+                              QString::number(db::ErrFileMissing) + "\n\nKolvane のデータベースファイルを " + path +
+                              " に置いてから、もう一度起動して下さい。"}));
+    }
+
     // The whole start-up as a user who may not write the file.
     void aWriteProtectedFileGivesItsMessageAtStartUp() {
         fixture::TempDb tmp;

@@ -37,24 +37,26 @@ struct Stage {
 
 // Runs `open` (the first click) and each stage as its window comes up, each
 // on a timer of its own, so that a stage that opens a deeper window waits in
-// that window's loop while the next stage runs.
-void drive(const std::function<void()>& open, const QList<Stage>& stages) {
+// that window's loop while the next stage runs. Returns how many stages ran:
+// a window that never came up (a cancelled opening) runs none.
+int drive(const std::function<void()>& open, const QList<Stage>& stages) {
     std::vector<std::unique_ptr<QTimer>> timers;
+    auto ran = std::make_shared<int>(0);
     for (const Stage& s : stages) {
         auto t = std::make_unique<QTimer>();
         t->setInterval(10);
         QTimer* raw = t.get();
-        QObject::connect(raw, &QTimer::timeout, [raw, s] {
+        QObject::connect(raw, &QTimer::timeout, [raw, s, ran] {
             if (QApplication::activeModalWidget() != s.window || !s.window->isVisible()) return;
             raw->stop();
+            ++*ran;
             s.act();
         });
         t->start();
         timers.push_back(std::move(t));
     }
     open();
-    // A window that never came up (a cancelled opening) leaves its timer
-    // here, stopped with the others as they go.
+    return *ran;
 }
 
 CE現地立会依頼書& one() { return CE現地立会依頼書::instance(); }
@@ -101,6 +103,15 @@ class TestNestedSteps : public QObject {
         if (name == "area letters opening")
             return {oneOpen, [] { one().CmdTiikiTanni->click(); }, {closeArea}, true, area().windowTitle(),
                     "画面の表示を中止しました。", [] { return !area().isLoaded(); },
+                    [] { return !area().isLoaded() && one().isLoaded(); }};
+        if (name == "area letters loading")
+            return {[oneOpen] {
+                        oneOpen();
+                        // The loading writes the row of the inputs again.
+                        MainConnection.execute("DELETE FROM 現地立会依頼書");
+                    },
+                    [] { one().CmdTiikiTanni->click(); }, {closeArea}, true, area().windowTitle(),
+                    "画面の表示を中止しました。", [] { return !area().isLoaded() && wf::inputs().size() == 7; },
                     [] { return !area().isLoaded() && one().isLoaded(); }};
         if (name == "area letters print")
             return {oneOpen, [] { one().CmdTiikiTanni->click(); },
@@ -243,6 +254,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("retry");
         const char* cases[] = {"area letters opening",
+                               "area letters loading",
                                "area letters print",
                                "area letters 市・郡 choice",
                                "phrase editor opening",
@@ -259,6 +271,13 @@ private slots:
             // An opening only reads: only an EXCLUSIVE lock stops it.
             const bool writes = !QString(c).contains("opening") && !QString(c).contains("main menu") &&
                                 !QString(c).contains("choice");
+            // The loading's write: only a reader leaves the check before it through.
+            if (QString(c) == "area letters loading") {
+                for (bool retry : {true, false})
+                    QTest::newRow(qPrintable(QString("%1, reader, %2").arg(c, retry ? "retry" : "cancel")))
+                        << QString(c) << QString("reader") << retry;
+                continue;
+            }
             for (const char* h : {"EXCLUSIVE", "reader"})
                 if (writes || QString(h) == "EXCLUSIVE")
                     for (bool retry : {true, false})
@@ -282,7 +301,9 @@ private slots:
             other->letGo();
             return int(ui::Retry);
         };
-        drive(c.open, c.stages);
+        const int ran = drive(c.open, c.stages);
+        // An opening given up shows no window; every other way in shows each.
+        QCOMPARE(ran, c.lockFirst && !retry ? 0 : int(c.stages.size()));
         if (other) other->letGo();
         const QStringList shown = fixture::messages();
         QCOMPARE(shown.count(fixture::kBusyQuestion), 1);

@@ -1,5 +1,6 @@
 #include "platform/report/PreviewDialog.h"
 
+#include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
 
@@ -11,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -249,28 +248,8 @@ void PreviewDialog::showEvent(QShowEvent* e) {
 }
 
 void PreviewDialog::printPages() {
-    QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(doc_, printer);
-    QPrintDialog dlg(&printer, this);
-    dlg.setWindowTitle(QStringLiteral("印刷"));
-    dlg.setMinMax(1, qMax(1, doc_.pageCount()));
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange);
-    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage);
-    if (dlg.exec() != QDialog::Accepted) return;
-    int from = 0, to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = page_ + 1;
-    }
-    preparePrinter(doc_, printer);   // the dialog may have changed the paper
-    PageRun run(doc_, this, QStringLiteral("印刷しています。"));
-    run_ = &run;
-    const OutputResult result = printDocument(doc_, printer, from, to, &run);
-    run_ = nullptr;
-    if (result == OutputResult::Failed)
-        ui::MsgBox(QStringLiteral("印刷できませんでした。"), ui::Critical, doc_.title);
+    if (run_) return;
+    askAndPrint(doc_, page_, this, run_);
     if (closeWhenDone_) QDialog::done(QDialog::Accepted);
 }
 
