@@ -1,14 +1,19 @@
 #pragma once
-// The peak resident memory of this process, as the kernel counts it.
+// The memory of this process, as the kernel counts it.
 
 #include <QByteArray>
 #include <QFile>
 
-// In KiB; -1 where /proc cannot tell.
-inline long peakKb() {
+// A figure of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); -1 where /proc cannot tell.
+inline long statusKb(const QByteArray& field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toLong();
     return -1;
 }
+
+// The peak resident memory.
+inline long peakKb() { return statusKb("VmHWM:"); }
+// The resident memory now.
+inline long residentKb() { return statusKb("VmRSS:"); }

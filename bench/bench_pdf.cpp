@@ -3,16 +3,19 @@
 // places, the same rules and boxes, drawn straight from a list made before
 // the clock starts, without the report engine.
 //
-//   bench_pdf [--sizes 100000] [--only NAME,...] [--repeat 3] [--keep DIR] [--pdf DIR]
+//   bench_pdf [--sizes 100000] [--only NAME,...] [--repeat 1] [--keep DIR] [--pdf DIR]
 //   (BENCH_SIZES, BENCH_ONLY and BENCH_REPEAT in the environment do the same;
 //   of several sizes only the largest is run)
 //
 // The survey areas are those of bench_prints (which makes them: it is run
-// with --keep and no step). Each document is printed once in a process of
-// its own; its laid-out pages are then exported --repeat times by the
-// program (the save of the preview without its dialog: drawing, the
-// temporary file, its sync and rename) and drawn as often by the bare
-// writer, alternately; the medians are compared ("×bare").
+// with --keep and no step). Each document is printed in two fresh
+// processes. In one, the program's save as the user gets it: the real
+// preview, shown offscreen, and once its first page is painted, its PDF
+// save (drawing, the progress, the temporary file, its sync and rename),
+// the first of the process ("first") and then --repeat times more
+// ("warm", their median; one by default). In the other, a bare QPdfWriter, fresh as well,
+// draws the same pages the same number of times. "×bare" compares the two,
+// first with first and warm with warm.
 //
 // The PDF files go to the temporary folder (TMPDIR=/dev/shm keeps the disk
 // out of the figures) and are removed after each run; --pdf DIR keeps the
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "PreviewWatch.h"
 #include "TownPicks.h"
 #include "app/MainMenu.h"
 #include "app/StartUp.h"
@@ -43,6 +47,7 @@
 #include "listings/OwnerLedger.h"
 #include "listings/Register.h"
 #include "platform/report/Output.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/report/Render.h"
 #include "platform/ui/ComboList.h"
 #include "platform/ui/Ui.h"
@@ -210,8 +215,10 @@ double median(QVector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// One document on a copy of `db`: its print, then the exports.
-int runOne(const QString& db, const QString& name, int repeat, const QString& keepPdf) {
+// One document on a copy of `db`, in a process of its own: its print, then
+// its exports by the program's preview ("program") or by the bare writer
+// ("bare"), the first and `repeat` more.
+int runOne(const QString& db, const QString& name, const QString& side, int repeat, const QString& keepPdf) {
     QTemporaryDir dir;
     const QString work = dir.filePath("work.db");
     if (!QFile::copy(db, work)) return 2;
@@ -219,34 +226,49 @@ int runOne(const QString& db, const QString& name, int repeat, const QString& ke
     StartUp(work);
     const auto all = steps();
     if (!all.contains(name)) return 3;
-    const report::Document* doc = nullptr;
-    ui::seam().preview = [&](const ui::PreviewCall& call) { doc = &previewDocument(call); };
-    ui::seam().msgBox = [](const ui::MsgCall&) { return int(ui::OK); };
-    all.value(name)();
-    if (!doc) return 4;
-    const QString ours = dir.filePath("program.pdf"), bare = dir.filePath("bare.pdf");
-    QVector<double> oursMs, bareMs;
-    qint64 oursSize = 0, bareSize = 0;
-    for (int r = 0; r < repeat; ++r) {
-        QElapsedTimer t;
-        t.start();
-        if (!report::exportPdf(*doc, ours)) return 5;
-        oursMs << t.nsecsElapsed() / 1e6;
-        oursSize = QFileInfo(ours).size();
-        if (!keepPdf.isEmpty() && r == 0) {
-            QFile::remove(QDir(keepPdf).filePath(name + ".pdf"));
-            QFile::rename(ours, QDir(keepPdf).filePath(name + ".pdf"));
+    ui::seam().msgBox = [](const ui::MsgCall&) { return int(ui::Yes); };
+    const QString path = dir.filePath(side + ".pdf");
+    QVector<double> ms;
+    qint64 bytes = 0;
+    int pages = -1;
+    if (side == "bare") {
+        const report::Document* doc = nullptr;
+        ui::seam().preview = [&](const ui::PreviewCall& call) { doc = &previewDocument(call); };
+        all.value(name)();
+        if (!doc) return 4;
+        pages = doc->pageCount();
+        for (int r = 0; r <= repeat; ++r) {
+            ms << bareExport(*doc, path);
+            bytes = QFileInfo(path).size();
+            QFile::remove(path);
         }
-        QFile::remove(ours);
-        bareMs << bareExport(*doc, bare);
-        bareSize = QFileInfo(bare).size();
-        QFile::remove(bare);
+    } else {
+        ui::seam().saveFile = [&](const ui::SaveFileCall&) { return path; };
+        bench::PreviewWatch watch;
+        watch.then = [&](QDialog& dlg) {
+            pages = bench::PreviewWatch::pages(dlg);
+            auto& preview = static_cast<report::PreviewDialog&>(dlg);
+            for (int r = 0; r <= repeat; ++r) {
+                QElapsedTimer t;
+                t.start();
+                preview.savePdf();
+                ms << t.nsecsElapsed() / 1e6;
+                bytes = QFileInfo(path).size();
+                if (!keepPdf.isEmpty() && r == 0) {
+                    QFile::remove(QDir(keepPdf).filePath(name + ".pdf"));
+                    QFile::copy(path, QDir(keepPdf).filePath(name + ".pdf"));
+                }
+                QFile::remove(path);
+            }
+        };
+        all.value(name)();
+        if (ms.isEmpty()) return 4;
     }
     MainConnection.close();
     ReleaseDbLock();
-    // D|name|pages|program ms|bare ms|program bytes|bare bytes
-    std::printf("D|%s|%d|%.1f|%.1f|%lld|%lld\n", qPrintable(name), doc->pageCount(), median(oursMs),
-                median(bareMs), oursSize, bareSize);
+    // D|name|side|pages|first ms|warm ms|bytes
+    std::printf("D|%s|%s|%d|%.1f|%.1f|%lld\n", qPrintable(name), qPrintable(side), pages, ms.first(),
+                median(ms.mid(1)), bytes);
     std::fflush(stdout);
     return 0;
 }
@@ -267,8 +289,9 @@ int main(int argc, char** argv) {
         return v.isEmpty() ? qEnvironmentVariable(variable) : v;
     };
     const QString repeatText = setting("--repeat", "BENCH_REPEAT");
-    const int repeat = std::max(1, repeatText.isEmpty() ? 3 : repeatText.toInt());
-    if (!option("--db").isEmpty()) return runOne(option("--db"), option("--doc"), repeat, option("--pdf"));
+    const int repeat = std::max(1, repeatText.isEmpty() ? 1 : repeatText.toInt());
+    if (!option("--db").isEmpty())
+        return runOne(option("--db"), option("--doc"), option("--side"), repeat, option("--pdf"));
 
     int largest = 0;
     for (const QString& s : setting("--sizes", "BENCH_SIZES").split(',', Qt::SkipEmptyParts))
@@ -304,34 +327,44 @@ int main(int argc, char** argv) {
             }
         }
         for (const QString& name : names) {
-            QProcess child;
-            QStringList a{"--db", db, "--doc", name, "--repeat", QString::number(repeat)};
-            if (!option("--pdf").isEmpty()) a << "--pdf" << QFileInfo(option("--pdf")).absoluteFilePath();
-            child.start(app.applicationFilePath(), a);
-            child.waitForFinished(-1);
-            bool got = false;
-            for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n')) {
-                const QStringList f = line.split('|');
-                if (f.value(0) != "D" || f.size() < 7) continue;
-                got = true;
-                const double ours = f[3].toDouble(), bare = f[4].toDouble();
-                out << QString("  %1 %2: %3 pages, program %4 ms, bare writer %5 ms\n")
-                           .arg(n, 7).arg(name, -22).arg(f[2]).arg(ours, 0, 'f', 0).arg(bare, 0, 'f', 0);
-                out.flush();
-                rows << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
-                            .arg(name.mid(2)).arg(n).arg(f[2]).arg(ours, 0, 'f', 0).arg(bare, 0, 'f', 0)
-                            .arg(bare > 0 ? QString::number(ours / bare, 'f', 2) : QString("-"))
-                            .arg(f[5].toDouble() / 1048576, 0, 'f', 1).arg(f[6].toDouble() / 1048576, 0, 'f', 1);
+            // side → pages, first ms, warm ms, bytes
+            QMap<QString, QStringList> got;
+            for (const QString& side : {QStringLiteral("program"), QStringLiteral("bare")}) {
+                QProcess child;
+                QStringList a{"--db", db, "--doc", name, "--side", side, "--repeat", QString::number(repeat)};
+                if (!option("--pdf").isEmpty() && side == "program")
+                    a << "--pdf" << QFileInfo(option("--pdf")).absoluteFilePath();
+                child.start(app.applicationFilePath(), a);
+                child.waitForFinished(-1);
+                for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n')) {
+                    const QStringList f = line.split('|');
+                    if (f.value(0) == "D" && f.size() >= 7) got.insert(side, f.mid(3));
+                }
+                if (!got.contains(side))
+                    out << QString("  %1 %2 (%3): failed (exit %4) %5\n")
+                               .arg(n).arg(name, side).arg(child.exitCode())
+                               .arg(QString::fromUtf8(child.readAllStandardError()).left(300));
             }
-            if (!got)
-                out << QString("  %1 %2: failed (exit %3) %4\n")
-                           .arg(n).arg(name).arg(child.exitCode())
-                           .arg(QString::fromUtf8(child.readAllStandardError()).left(300));
+            if (got.size() < 2) continue;
+            const QStringList &p = got["program"], &b = got["bare"];
+            auto x = [](const QString& ours, const QString& bare) {
+                return bare.toDouble() > 0 ? QString::number(ours.toDouble() / bare.toDouble(), 'f', 2) : QString("-");
+            };
+            out << QString("  %1 %2: %3 pages; first: program %4 ms, bare writer %5 ms; warm: program %6 ms, bare %7 ms\n")
+                       .arg(n, 7).arg(name, -22).arg(p[0]).arg(p[1].toDouble(), 0, 'f', 0).arg(b[1].toDouble(), 0, 'f', 0)
+                       .arg(p[2].toDouble(), 0, 'f', 0).arg(b[2].toDouble(), 0, 'f', 0);
+            out.flush();
+            rows << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |")
+                        .arg(name.mid(2)).arg(n).arg(p[0]).arg(p[1].toDouble(), 0, 'f', 0).arg(b[1].toDouble(), 0, 'f', 0)
+                        .arg(x(p[1], b[1])).arg(p[2].toDouble(), 0, 'f', 0).arg(b[2].toDouble(), 0, 'f', 0)
+                        .arg(x(p[2], b[2])).arg(p[3].toDouble() / 1048576, 0, 'f', 1).arg(b[3].toDouble() / 1048576, 0, 'f', 1);
         }
     }
-    out << QString("\nPDF export, median of %1 (program: the preview's save without its dialog)\n").arg(repeat)
-        << "| document | parcels | pages | program ms | bare writer ms | ×bare | program MB | bare MB |\n"
-           "|---|---|---|---|---|---|---|---|\n"
+    out << QString("\nPDF export: the first of a fresh process, and warm the median of %1 more after it (program: the save of "
+                   "the real preview, shown offscreen; bare: a bare QPdfWriter drawing the same pages)\n").arg(repeat)
+        << "| document | parcels | pages | first: program ms | first: bare ms | first ×bare | warm: program ms "
+           "| warm: bare ms | warm ×bare | program MB | bare MB |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|\n"
         << rows.join('\n') << "\n";
     return 0;
 }

@@ -1,8 +1,11 @@
 // Runs every print and the before-survey editor on synthetic survey areas of
-// 1,000, 10,000 and 100,000 parcels and prints, for each, the time from the
-// click to the preview (the fill, the reading of the layout's rows and the
-// laying out of the pages), the pages, the peak memory and the growth of
-// each figure from the last but one size to the last.
+// 1,000, 10,000 and 100,000 parcels and prints, for each, what the user
+// waits for: the time from the click to the preview painted (the fill, the
+// laying out of the pages with the reading of their rows, and the real
+// preview dialog, shown offscreen, until its first page is painted), against
+// the same SQL alone on the bare C API; the pages, the memory the open
+// preview holds, the peak, and the growth of each figure from the last but
+// one size to the last.
 //
 //   make bench                 configures, builds and runs it (the one command)
 //   make bench SIZES=10000     a quicker run on one size (also ONLY=, REPEAT=)
@@ -23,14 +26,17 @@
 // traced run records every SQL statement with its bound values; the same
 // statements are then replayed on the bare sqlite3 C API on a copy of the
 // state the print started from, each distinct text compiled once and kept,
-// as the program's connection keeps its compiled statements. The program
-// and the replay each run --repeat times, in turn, and the medians are
-// shown. "bare" is the replay of the fill and of the reading of the rows
-// plus the program's own laying out of the pages (the same work on both
-// sides, the layout's event code with its SQL included), so that "×sql"
-// compares the whole of a print, fill and layout together. Statements
-// whose plan scans a whole table inside a correlated subquery or on the
-// inner side of a join loop are listed after the table ("plans").
+// as the program's connection keeps its compiled statements, the traced
+// values bound, every row stepped and every column read. The program and
+// the replay each run --repeat times, in turn, and the medians are shown.
+// "sql" is the replay of every statement the print ran (the fill, the
+// reading of the rows, the layout's event code) and nothing of the
+// program's own: "×sql" = total / sql is what the whole print costs over
+// its bare SQL, and "layout %" the share of the total the laying out of
+// the pages takes. Every statement the print ran, WITH … INSERT included,
+// has its plan read: those that scan a whole table inside a correlated
+// subquery or on the inner side of a join loop, or build an automatic
+// index, are listed after the table ("plans").
 //
 // It is a program to run, not a test: nothing here passes or fails on time.
 
@@ -52,9 +58,10 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "PeakMemory.h"
+#include "PreviewWatch.h"
 #include "TownPicks.h"
 #include "app/MainMenu.h"
-#include "PeakMemory.h"
 #include "app/StartUp.h"
 #include "documents/RegisterCoverWindow.h"
 #include "documents/SheetCoverWindow.h"
@@ -207,9 +214,10 @@ struct Step {
 };
 
 // The parts of a print: 0 the fill (the click to the layout's start), 1 the
-// reading of the layout's rows, 2 the laying out of the pages (with the
-// layout's own event code, SQL included).
-enum Phase { Fill = 0, Read = 1, LayOut = 2 };
+// laying out of the pages (the reading of their rows and the layout's own
+// event code, SQL included), 2 the preview, from its building to its first
+// page painted.
+enum Phase { Fill = 0, LayOut = 1, Preview = 2 };
 
 // One statement as the program ran it: its text as prepared and the values
 // bound to it.
@@ -379,9 +387,8 @@ struct Replay {
 QStringList badPlans(sqlite3* h, const QSet<QByteArray>& texts) {
     QStringList out;
     for (const QByteArray& sql : texts) {
-        if (!sql.trimmed().toUpper().startsWith("SELECT") && !sql.trimmed().toUpper().startsWith("INSERT") &&
-            !sql.trimmed().toUpper().startsWith("UPDATE") && !sql.trimmed().toUpper().startsWith("DELETE"))
-            continue;
+        // Every statement, WITH … INSERT included; those without a plan
+        // (BEGIN, COMMIT) give no rows.
         sqlite3_stmt* s = nullptr;
         const QByteArray eqp = "EXPLAIN QUERY PLAN " + sql;
         if (sqlite3_prepare_v2(h, eqp.constData(), eqp.size(), &s, nullptr) != SQLITE_OK) {
@@ -485,20 +492,23 @@ int runOne(const QString& db, const QString& name, const QString& traceFile) {
     Trace trace;
     if (traceIt) sqlite3_trace_v2(MainConnection.handle(), SQLITE_TRACE_STMT, traced, &trace);
     QElapsedTimer t;
-    double layoutAt = -1, rowsAt = -1, previewAt = -1;
+    double layoutAt = -1, laidOutAt = -1, paintedAt = -1;
     int pages = -1;
+    long heldKb = -1;
     QStringList said;
     ReportLayoutStarts = [&] {
         layoutAt = t.nsecsElapsed() / 1e6;
-        trace.phase = Read;
-    };
-    ReportRowsRead = [&] {
-        rowsAt = t.nsecsElapsed() / 1e6;
         trace.phase = LayOut;
     };
-    ui::seam().preview = [&](const ui::PreviewCall& call) {
-        previewAt = t.nsecsElapsed() / 1e6;
-        pages = previewDocument(call).pageCount();
+    ReportLaidOut = [&] {
+        laidOutAt = t.nsecsElapsed() / 1e6;
+        trace.phase = Preview;
+    };
+    bench::PreviewWatch watch;
+    watch.painted = [&](QDialog& dlg) {
+        paintedAt = t.nsecsElapsed() / 1e6;
+        heldKb = residentKb();
+        pages = bench::PreviewWatch::pages(dlg);
     };
     ui::seam().msgBox = [&](const ui::MsgCall& m) {
         said << m.text.simplified();
@@ -508,18 +518,19 @@ int runOne(const QString& db, const QString& name, const QString& traceFile) {
     all.value(name).run();
     const double end = t.nsecsElapsed() / 1e6;
     const long peak = peakKb();
+    if (heldKb < 0) heldKb = residentKb();
     if (traceIt) sqlite3_trace_v2(MainConnection.handle(), 0, nullptr, nullptr);
     MainConnection.close();
 
     if (!traceIt) {
         // Without a layout the whole step is fill.
         const double fill = layoutAt >= 0 ? layoutAt : end;
-        const double read = layoutAt >= 0 && rowsAt >= 0 ? rowsAt - layoutAt : 0;
-        const double layout = rowsAt >= 0 && previewAt >= 0 ? previewAt - rowsAt : 0;
-        const double total = previewAt >= 0 ? previewAt : end;
-        // R|name|fill|read|layout|total|pages|peak MB|messages
-        std::printf("R|%s|%.1f|%.1f|%.1f|%.1f|%d|%.1f|%s\n", qPrintable(name), fill, read, layout, total, pages,
-                    peak / 1024.0, qPrintable(said.join(" / ")));
+        const double layout = layoutAt >= 0 && laidOutAt >= 0 ? laidOutAt - layoutAt : 0;
+        const double preview = laidOutAt >= 0 && paintedAt >= 0 ? paintedAt - laidOutAt : 0;
+        const double total = paintedAt >= 0 ? paintedAt : end;
+        // R|name|fill|layout|preview|total|pages|held MB|peak MB|messages
+        std::printf("R|%s|%.1f|%.1f|%.1f|%.1f|%d|%.1f|%.1f|%s\n", qPrintable(name), fill, layout, preview, total,
+                    pages, heldKb / 1024.0, peak / 1024.0, qPrintable(said.join(" / ")));
         std::fflush(stdout);
         return 0;
     }
@@ -538,7 +549,8 @@ int runOne(const QString& db, const QString& name, const QString& traceFile) {
 }
 
 // One replay of a traced run on the bare C API, on a copy of the state the
-// step started from ("S"): the fill and the reading of the rows.
+// step started from ("S"): the fill, then the rest (the reading of the
+// rows and the layout's event code).
 // `show` lists the costliest statement texts first.
 int replayOne(const QString& traceFile, bool show) {
     QVector<Statement> statements;
@@ -561,7 +573,7 @@ int replayOne(const QString& traceFile, bool show) {
         QHash<QByteArray, double> costs;
         if (show) r.costs = &costs;
         fill = r.run(statements, Fill);
-        read = r.run(statements, Read);
+        read = r.run(statements, LayOut) + r.run(statements, Preview);
         failed = r.failed;
         distinct = r.compiled.size();
         QList<std::pair<double, QByteArray>> byCost;
@@ -581,7 +593,7 @@ int replayOne(const QString& traceFile, bool show) {
 
 // The median of each figure over the runs of a step.
 struct Samples {
-    QVector<double> fill, read, layout, total, peak, sqlFill, sqlRead;
+    QVector<double> fill, layout, preview, total, held, peak, sqlFill, sqlRead;
     double pages = 0;
     int statements = 0, distinct = 0, failed = 0;
     QString messages;
@@ -688,14 +700,15 @@ int main(int argc, char** argv) {
             for (int run = 0; run < repeat; ++run) {
                 for (const QString& line : child({"--db", db, "--step", name}, out, name).split('\n')) {
                     const QStringList f = line.split('|');
-                    if (f.value(0) != "R" || f.size() < 9) continue;
+                    if (f.value(0) != "R" || f.size() < 10) continue;
                     g.fill << f[2].toDouble();
-                    g.read << f[3].toDouble();
-                    g.layout << f[4].toDouble();
+                    g.layout << f[3].toDouble();
+                    g.preview << f[4].toDouble();
                     g.total << f[5].toDouble();
                     g.pages = f[6].toDouble();
-                    g.peak << f[7].toDouble();
-                    g.messages = f[8];
+                    g.held << f[7].toDouble();
+                    g.peak << f[8].toDouble();
+                    g.messages = f[9];
                 }
                 for (const QString& line : child({"--replay", traceFile}, out, name + " (replay)").split('\n')) {
                     const QStringList f = line.split('|');
@@ -712,13 +725,14 @@ int main(int argc, char** argv) {
                 QFile::remove(traceFile + ".db");
             }
             if (!g.total.isEmpty()) {
-                const double bare = median(g.sqlFill) + median(g.sqlRead) + median(g.layout);
-                out << QString("  %1 %2: %3 ms (fill %4, rows %5, layout %6), %7 pages, %8 MB; bare %9 ms (sql %10 + %11, "
-                               "layout %6); %12 statements, %13 texts%14\n")
+                const double sql = median(g.sqlFill) + median(g.sqlRead);
+                out << QString("  %1 %2: %3 ms (fill %4, layout %5, preview %6), %7 pages, holds %8 MB (peak %9); "
+                               "sql %10 ms (fill %11 + rows %12), ×sql %13; %14 statements, %15 texts%16\n")
                            .arg(n, 7).arg(name, -24).arg(median(g.total), 0, 'f', 0).arg(median(g.fill), 0, 'f', 0)
-                           .arg(median(g.read), 0, 'f', 0).arg(median(g.layout), 0, 'f', 0).arg(g.pages)
-                           .arg(median(g.peak), 0, 'f', 0).arg(bare, 0, 'f', 0).arg(median(g.sqlFill), 0, 'f', 0)
-                           .arg(median(g.sqlRead), 0, 'f', 0).arg(g.statements).arg(g.distinct)
+                           .arg(median(g.layout), 0, 'f', 0).arg(median(g.preview), 0, 'f', 0).arg(g.pages)
+                           .arg(median(g.held), 0, 'f', 0).arg(median(g.peak), 0, 'f', 0).arg(sql, 0, 'f', 0)
+                           .arg(median(g.sqlFill), 0, 'f', 0).arg(median(g.sqlRead), 0, 'f', 0)
+                           .arg(ratio(median(g.total), sql)).arg(g.statements).arg(g.distinct)
                            .arg(g.failed ? QString(", %1 failed in the replay").arg(g.failed) : QString());
                 out.flush();
             }
@@ -727,34 +741,38 @@ int main(int argc, char** argv) {
 
     // One row per step and size; the growth from the last but one size to
     // the last (10,000 to 100,000 by default).
-    out << "\n\"total\" is the click to the preview; \"bare\" the same SQL on the bare C API (each text compiled once) "
-           "plus the same laying out (\"layout\", with the layout's own event code); ×sql = total / bare.\n"
-           "\n| step | parcels | fill ms | rows ms | layout ms | total ms | pages | peak MB | sql fill ms | sql rows ms "
-           "| bare ms | ×sql | ×sql fill |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    out << "\n\"total\" is the click to the preview's first page painted: the fill, the layout (the reading of the rows and "
+           "the laying out of the pages) and the preview (the dialog built and its first page painted). \"sql\" is every "
+           "statement the print ran, replayed on the bare C API (each text compiled once, the traced values bound, every "
+           "row stepped, every column read), nothing of the program's own. ×sql = total / sql; layout % = layout / total. "
+           "\"holds\" is the resident memory while the preview is open, \"peak\" the most the print took.\n"
+           "\n| step | parcels | total ms | fill ms | layout ms | preview ms | sql ms | sql fill ms | sql rows ms "
+           "| ×sql | layout % | pages | holds MB | peak MB |\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const QString& name : names)
         for (int n : sizes) {
             if (!table[name].contains(n) || table[name][n].total.isEmpty()) continue;
             const Samples& g = table[name][n];
-            const double bare = median(g.sqlFill) + median(g.sqlRead) + median(g.layout);
-            out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13 |\n")
-                       .arg(name.mid(3)).arg(n).arg(median(g.fill), 0, 'f', 0).arg(median(g.read), 0, 'f', 0)
-                       .arg(median(g.layout), 0, 'f', 0).arg(median(g.total), 0, 'f', 0).arg(g.pages)
-                       .arg(median(g.peak), 0, 'f', 0).arg(median(g.sqlFill), 0, 'f', 0)
-                       .arg(median(g.sqlRead), 0, 'f', 0).arg(bare, 0, 'f', 0).arg(ratio(median(g.total), bare))
-                       .arg(ratio(median(g.fill), median(g.sqlFill)));
+            const double sql = median(g.sqlFill) + median(g.sqlRead);
+            const double total = median(g.total);
+            out << QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 | %12 | %13 | %14 |\n")
+                       .arg(name.mid(3)).arg(n).arg(total, 0, 'f', 0).arg(median(g.fill), 0, 'f', 0)
+                       .arg(median(g.layout), 0, 'f', 0).arg(median(g.preview), 0, 'f', 0).arg(sql, 0, 'f', 0)
+                       .arg(median(g.sqlFill), 0, 'f', 0).arg(median(g.sqlRead), 0, 'f', 0).arg(ratio(total, sql))
+                       .arg(total > 0 ? QString::number(100 * median(g.layout) / total, 'f', 0) : QString("-"))
+                       .arg(g.pages).arg(median(g.held), 0, 'f', 0).arg(median(g.peak), 0, 'f', 0);
         }
     if (sizes.size() >= 2) {
         const int a = sizes[sizes.size() - 2], b = sizes.last();
-        out << QString("\n| step | growth %1→%2: fill | layout | total | pages | peak |\n|---|---|---|---|---|---|\n").arg(a).arg(b);
+        out << QString("\n| step | growth %1→%2: fill | layout | total | pages | holds |\n|---|---|---|---|---|---|\n").arg(a).arg(b);
         for (const QString& name : names) {
             if (!table[name].contains(a) || !table[name].contains(b)) continue;
             const Samples &x = table[name][a], &y = table[name][b];
             if (x.total.isEmpty() || y.total.isEmpty()) continue;
             out << QString("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                        .arg(name.mid(3), growth(median(x.fill), median(y.fill)),
-                            growth(median(x.read) + median(x.layout), median(y.read) + median(y.layout)),
+                            growth(median(x.layout) + median(x.preview), median(y.layout) + median(y.preview)),
                             growth(median(x.total), median(y.total)), growth(x.pages, y.pages),
-                            growth(median(x.peak), median(y.peak)));
+                            growth(median(x.held), median(y.held)));
         }
     }
     QStringList notes;

@@ -1,9 +1,13 @@
 #include "app/Application.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <sqlite3.h>
 
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
@@ -52,6 +56,26 @@ KolvaneApplication::KolvaneApplication(int& argc, char** argv) : QApplication(ar
         installTranslator(&qtTexts_);
 }
 
+QString StartUpErrorText(const db::DbError& e, const QString& path) {
+    // The engine's own words are English and for the developer: the user
+    // reads the cause, its number and what to do.
+    QString text = QStringLiteral("データベースを開けませんでした。\n\n%1\nエラー番号：%2")
+                       .arg(db::errorCause(e.number))
+                       .arg(e.number);
+    const int primary = e.number < db::ErrNestedTransaction ? (e.number & 0xFF) : 0;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
+        const QFileInfo file(path);
+        text += QStringLiteral("\n\nファイル %1 と、そのフォルダ %2 を書き込みできるようにしてから、"
+                               "もう一度起動して下さい。")
+                    .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                         QDir::toNativeSeparators(file.absolutePath()));
+    } else if (e.number == db::ErrFileMissing) {
+        text += QStringLiteral("\n\nKolvane のデータベースファイルを %1 に置いてから、もう一度起動して下さい。")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    }
+    return text;
+}
+
 bool RunStartUp(const std::function<void()>& startUp, const QString& caption) {
     const QString title = QStringLiteral("起動エラー");
     try {
@@ -61,7 +85,7 @@ bool RunStartUp(const std::function<void()>& startUp, const QString& caption) {
     } catch (const DatabaseInUse& e) {
         if (!e.answered) ui::MsgBox(e.message(), ui::Exclamation, title);
     } catch (const db::DbError& e) {
-        ui::MsgBox(QStringLiteral("データベースを開けませんでした。\n\n%1").arg(db::errorText(e)), ui::Critical, title);
+        ui::MsgBox(StartUpErrorText(e, DbPath), ui::Critical, title);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("起動できませんでした。\n\n%1").arg(QString::fromLocal8Bit(e.what())), ui::Critical,
                    title);

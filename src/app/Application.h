@@ -10,6 +10,10 @@
 #include <QTranslator>
 #include <functional>
 
+namespace db {
+class DbError;
+}
+
 // The program's icon: an open door with an arrow pointing into it, the
 // picture of the main menu's exit. Every window shows it in its title bar.
 QIcon applicationIcon();
@@ -29,6 +33,10 @@ private:
 // "起動エラー", and a failure or a cancel gives false: the program then ends
 // with a non-zero status without showing the menu.
 bool RunStartUp(const std::function<void()>& startUp, const QString& caption = QString());
+
+// The start-up's message for a database error with the file at `path`: the
+// cause and its number in Japanese, and what to do where the user can act.
+QString StartUpErrorText(const db::DbError& e, const QString& path);
 
 // Shows the message for an error no handler caught and rolls back an open
 // transaction.

@@ -141,7 +141,7 @@ bool MainF::RequireMasters() {
     QString text;
     const std::pair<const char*, const char*> masters[] = {
         {"小字マスタ", "地区名称、"}, {"地目マスタ", "地目、"}, {"所有者マスタ", "所有者、"}, {"所有形態マスタ", "所有形態、"}};
-    if (!CheckBeforeOpening([&] {
+    if (!CheckBeforeOpening(Mstedit2::instance().windowTitle(), [&] {
             text.clear();
             for (const auto& m : masters)
                 if (!TableHasRows(QString::fromUtf8(m.first))) text += QString::fromUtf8(m.second);
@@ -167,7 +167,7 @@ void MainF::CmdMstA_Click() { MstEdit1::instance().OpenL(QStringLiteral("変更�
 
 void MainF::CmdHituA_Click() {
     bool has = false;
-    if (!CheckBeforeOpening([&] { has = TableHasRows(QStringLiteral("筆属性調査前")); })) return;
+    if (!CheckBeforeOpening(MstEdit5::instance().windowTitle(), [&] { has = TableHasRows(QStringLiteral("筆属性調査前")); })) return;
     if (!has) {
         ui::MsgBox(QStringLiteral("調査前の筆属性が入力されていません"), ui::Exclamation,
                    QStringLiteral("調査前データ未登録"));
@@ -177,37 +177,41 @@ void MainF::CmdHituA_Click() {
 }
 
 void MainF::CmdFuda_Click() {
-    if (RequireBeforeParcels()) CE一筆地調査標札::instance().showModal(this);
+    if (RequireBeforeParcels(CE一筆地調査標札::instance().windowTitle())) CE一筆地調査標札::instance().showModal(this);
 }
 
 void MainF::CmdTuduri_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票綴::instance().showModal(this);
+    if (RequireBeforeParcels(CE地籍調査票綴::instance().windowTitle())) CE地籍調査票綴::instance().showModal(this);
 }
 
 void MainF::CmdKyoU_Click() {
-    if (RequireBeforeParcels()) CE共有者氏名表::instance().showModal(this);
+    if (RequireBeforeParcels(CE共有者氏名表::instance().windowTitle())) CE共有者氏名表::instance().showModal(this);
 }
 
 void MainF::CmdCyosaG_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("G"), this);
+    if (RequireBeforeParcels(CE地籍調査票::CaptionOf(QStringLiteral("G"))))
+        CE地籍調査票::instance().OpenF(QStringLiteral("G"), this);
 }
 
 void MainF::CmdCyosaS_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("SK"), this);
+    if (RequireBeforeParcels(CE地籍調査票::CaptionOf(QStringLiteral("SK"))))
+        CE地籍調査票::instance().OpenF(QStringLiteral("SK"), this);
 }
 
 void MainF::CmdCyosa_Click() {
-    if (RequireBeforeParcels()) CE地籍調査票::instance().OpenF(QStringLiteral("S"), this);
+    if (RequireBeforeParcels(CE地籍調査票::CaptionOf(QStringLiteral("S"))))
+        CE地籍調査票::instance().OpenF(QStringLiteral("S"), this);
 }
 
 void MainF::CmdBoH_Click() {
-    if (RequireBeforeParcels()) CE地籍簿表紙::instance().showModal(this);
+    if (RequireBeforeParcels(CE地籍簿表紙::instance().windowTitle())) CE地籍簿表紙::instance().showModal(this);
 }
 
 void MainF::CmdCBo_Click() {
-    if (!RequireBeforeParcels()) return;
+    const QString caption = CE地籍簿::instance().windowTitle();
+    if (!RequireBeforeParcels(caption)) return;
     bool has = false;
-    if (!CheckBeforeOpening([&] { has = TableHasRows(QStringLiteral("筆属性調査後")); })) return;
+    if (!CheckBeforeOpening(caption, [&] { has = TableHasRows(QStringLiteral("筆属性調査後")); })) return;
     if (!has) {
         ui::MsgBox(QStringLiteral("調査後筆属性が入力されていません"), ui::Exclamation, QStringLiteral("データ未登録"));
         ui::setMousePointer(ui::Pointer::Default);
@@ -217,17 +221,17 @@ void MainF::CmdCBo_Click() {
 }
 
 void MainF::CmdSyoUK_Click() {
-    if (RequireBeforeParcels()) CEその他の権利::instance().showModal(this);
+    if (RequireBeforeParcels(CEその他の権利::instance().windowTitle())) CEその他の権利::instance().showModal(this);
 }
 
 void MainF::CmdGenchi_Click() { CE現地立会依頼書::instance().OpenL(this); }
 
 void MainF::CmdTSyoU_Click() {
-    if (RequireBeforeParcels()) CE土地所有者一覧::instance().showModal(this);
+    if (RequireBeforeParcels(CE土地所有者一覧::instance().windowTitle())) CE土地所有者一覧::instance().showModal(this);
 }
 
 void MainF::CmdSyoUG_Click() {
-    if (RequireBeforeParcels()) CE土地所有者別調書::instance().showModal(this);
+    if (RequireBeforeParcels(CE土地所有者別調書::instance().windowTitle())) CE土地所有者別調書::instance().showModal(this);
 }
 
 void MainF::Command1_Click() { frmAbout::instance().showModeless(); }

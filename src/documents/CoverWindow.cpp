@@ -116,7 +116,8 @@ CoverWindow::CoverWindow(const CoverSpec& spec) : ui::Form(nullptr), spec_(spec)
         auto* c = new CodeCombo(this);
         c->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐ明朝"), 9.75, true));
         c->setGeometry(ui::tw(1450), ui::tw(top), ui::tw(3400), ui::tw(285));
-        c->Click = [this, i] { levelClick(i); };
+        // A choice reads the level below: a step of the window's own.
+        c->Click = [this, i] { selection::runArmed(this, {true, true, selection::ListCancelled}, [&] { levelClick(i); }); };
         combos_.append(c);
     }
     CbT = combos_[0];
@@ -167,6 +168,7 @@ void CoverWindow::dateRow(int firstBox, int left, int top, int monthDayLimit, co
     eraLabels_.append(place(EraName(DocumentDay()), x, top, 400));
     x += 400;
     box(firstBox, x, top, 500);
+    for (int n = firstBox; n < firstBox + 3; ++n) takesNumber(n);
     x += 520;
     place(QStringLiteral("年"), x, top, 220);
     x += 230;
@@ -180,6 +182,8 @@ void CoverWindow::dateRow(int firstBox, int left, int top, int monthDayLimit, co
     x += 240;
     if (!tail.isEmpty()) place(tail, x, top, 500);
 }
+
+void CoverWindow::takesNumber(int n, QString (*toHalfWidth)(const QString&)) { numberBoxes_.insert(n, toHalfWidth); }
 
 QString CoverWindow::areaColumn(int i) const { return QString::fromUtf8(LevelColumns[i]); }
 
@@ -276,7 +280,14 @@ void CoverWindow::store(bool withArea, bool blankTexts) {
         for (int i = 0; i < spec_.levels; ++i) run([&] { Row.setValue(areaColumn(i), level(i)->chosenCode()); });
     for (int n = 2; n <= spec_.lastBox; ++n)
         run([&] {
-            const QString t = blankTexts ? QString() : Txt[n]->text();
+            QString t;
+            if (!blankTexts) {
+                t = Txt[n]->text();
+                if (const auto toHalfWidth = numberBoxes_.value(n)) {
+                    t = toHalfWidth(t);
+                    if (t != Txt[n]->text()) Txt[n]->setText(t);
+                }
+            }
             Row.setValue(columnOfBox(n), t.isEmpty() ? QStringLiteral(" ") : t);
         });
     run([&] {

@@ -8,10 +8,12 @@
 // lists; Txt[n] the n-th text of the row; CmdPri "印刷", CmdEnd "終了".
 
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,7 +85,12 @@ protected:
     QLabel* place(const QString& text, int left, int top, int width, bool bold = true);
     QLineEdit* box(int n, int left, int top, int width, int maxLength = 32767);
     // The era, [year] "年" [month] "月" [day] "日" and a trailing text, from `left`.
+    // The three boxes take numbers.
     void dateRow(int firstBox, int left, int top, int monthDayLimit, const QString& tail = QString());
+    // Box n takes a number (or a 地番, through toHalfWidthLotNumber): the
+    // full-width digits an input method commits are stored half-width, and
+    // the box shows what is stored.
+    void takesNumber(int n, QString (*toHalfWidth)(const QString&) = db::toHalfWidthNumber);
     static constexpr int RowHeight = 285;
 
 private:
@@ -101,6 +108,7 @@ private:
     CoverSpec spec_;
     QVector<CodeCombo*> combos_;
     QVector<QLabel*> eraLabels_;  // the era before each date row
+    QHash<int, QString (*)(const QString&)> numberBoxes_;
 };
 
 }  // namespace documents

@@ -54,6 +54,8 @@ CE地籍簿表紙::CE地籍簿表紙() : CoverWindow(registerCoverSpec()) {
     y += H;
     place(QStringLiteral("実施機関"), L, y, 1200);
     box(16, C, y, 3300, 255);
+    for (int n : {2, 3, 15}) takesNumber(n);
+    for (int n : {4, 5}) takesNumber(n, db::toHalfWidthLotNumber);
 }
 
 // ---------------------------------------------------------------- the printed cover

@@ -71,6 +71,8 @@ CE地籍調査票綴::CE地籍調査票綴() : CoverWindow(sheetCoverSpec()) {
     place(QStringLiteral("第"), C, y, 250);
     box(38, C + 260, y, 1200);
     place(QStringLiteral("号"), C + 1480, y, 300);
+    for (int n : {2, 3, 38}) takesNumber(n);
+    for (int n = 4; n <= 7; ++n) takesNumber(n, db::toHalfWidthLotNumber);
 }
 
 // ---------------------------------------------------------------- the printed cover

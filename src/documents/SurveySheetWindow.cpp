@@ -36,20 +36,23 @@ void CE地籍調査票::resetOwnControls() {
     Op[1]->setChecked(true);
 }
 
+QString CE地籍調査票::CaptionOf(const QString& GS) {
+    if (GS == QLatin1String("G")) return QStringLiteral("地籍調査票　現地調査用");
+    if (GS == QLatin1String("S")) return QStringLiteral("地籍調査票");
+    if (GS == QLatin1String("SK")) return QStringLiteral("地籍調査票　所有者希望調査用");
+    return QString();
+}
+
 void CE地籍調査票::OpenF(const QString& GS, QWidget* owner) {
     load();  // the window's loading runs before the caption is set
-    QString cap;
+    const QString cap = CaptionOf(GS);
     int op = -1;
-    if (GS == QLatin1String("G")) {
+    if (GS == QLatin1String("G"))
         op = 0;
-        cap = QStringLiteral("地籍調査票　現地調査用");
-    } else if (GS == QLatin1String("S")) {
+    else if (GS == QLatin1String("S"))
         op = 1;
-        cap = QStringLiteral("地籍調査票");
-    } else if (GS == QLatin1String("SK")) {
+    else if (GS == QLatin1String("SK"))
         op = 2;
-        cap = QStringLiteral("地籍調査票　所有者希望調査用");
-    }
     if (op >= 0) {
         Op[op]->setChecked(true);
         setWindowTitle(cap);

@@ -16,6 +16,8 @@ public:
     // Shows the window modal over `owner` (the main menu). `GS`: "G" on-site,
     // "S" data output, "SK" owner's wish; other values change nothing.
     void OpenF(const QString& GS, QWidget* owner);
+    // The caption OpenF gives the window for `GS` (empty for an unknown one).
+    static QString CaptionOf(const QString& GS);
     // The variant: set by OpenF and read by the print, not offered to the user.
     QRadioButton* Op[3] = {};
     QLabel* Lbt = nullptr;  // the title label in the band

@@ -5,6 +5,8 @@
 #include "services/ReportLaunch.h"
 #include "services/Session.h"
 
+#include <sqlite3.h>
+
 using report::HAlign;
 
 namespace documents {
@@ -63,24 +65,31 @@ int FillSurveySignTable(const AreaCodes& area, const QVector<KoazaChoice>& chose
             // the address and name without their ASCII blanks (only those: a
             // typed name may rightly hold others); then the
             // area as stored, for the message.
-            const auto rows = MainConnection.query(
+            // The values go back into the INSERT as they were read.
+            MainConnection.eachRow(
                 QStringLiteral("SELECT IFNULL(大字名, '') || ' 字 ' || IFNULL(小字名, ''), 地番, 地目, AreaInt(地積),"
                                " IFNULL(AreaDec(地積), ''), trim(IFNULL(住所, ''), ' '), trim(IFNULL(所有者名, ''), ' '), 地積"
                                " FROM 一筆地調査標札 WHERE 都道府県 = ? AND 市・郡 = ? AND 町・村 = ? "
                                "AND 大字 = ? AND 小字 = ? AND 地番 <> '*'"),
-                {area.T, area.S, area.C, k.oaza, k.koaza});
-            for (const db::Row& r : rows) {
-                // Every parcel to correct is named, so the signs stop filling
-                // at the first but the reading goes on.
-                if (r[4].toString().isEmpty()) badAreas.append({r[0].toString(), textOf(r[1]), textOf(r[7])});
-                if (!badAreas.isEmpty()) continue;
-                for (int i = 0; i < 7; ++i) pages << (i == 3 ? QVariant(textOf(r[3])) : r[i]);
-                if (pages.size() == 14 * PagesPerInsert) {
-                    insertPages(pages);
-                    pages.clear();
-                }
-                ++count;
-            }
+                {area.T, area.S, area.C, k.oaza, k.koaza}, [&](sqlite3_stmt* s) {
+                    // Every parcel to correct is named, so the signs stop filling
+                    // at the first but the reading goes on.
+                    if (sqlite3_column_bytes(s, 4) == 0) {
+                        const auto text = [s](int i) { return QString::fromUtf8(db::columnUtf8(s, i).value_or("")); };
+                        badAreas.append({text(0), text(1), text(7)});
+                    }
+                    if (!badAreas.isEmpty()) return;
+                    for (int i = 0; i < 7; ++i) {
+                        // The area's whole part prints as a text even when empty.
+                        if (i == 3 && sqlite3_column_type(s, 3) == SQLITE_NULL) pages << QVariant(QString());
+                        else pages << db::columnToBind(s, i);
+                    }
+                    if (pages.size() == 14 * PagesPerInsert) {
+                        insertPages(pages);
+                        pages.clear();
+                    }
+                    ++count;
+                });
         }
         if (!badAreas.isEmpty()) throw AreaNotANumber(badAreas);
         const int whole = int(pages.size()) / 14 * 14;

@@ -6,6 +6,9 @@
 #include "services/ReportLaunch.h"
 #include "services/Session.h"
 
+#include <sqlite3.h>
+#include <vector>
+
 namespace listings {
 
 namespace {
@@ -90,25 +93,42 @@ const QString CoOwnerGroupSql = QStringLiteral(
 // side: the after cells that repeat the after parcel printed last, and
 // those of a parcel merged into another.
 void blankRepeatedCells() {
-    const QVector<db::Row> rows = MainConnection.query(QStringLiteral(
-        "SELECT rowid, 所在前, 地番前, 原因, 所在後, 地番後 FROM 印刷用所有者別調書 ORDER BY rowid"));
-    QString locBefore, lotBefore;
+    // The rows are read as they are stepped and written once the reading is done.
+    struct Change {
+        qint64 rowid;
+        bool before, after, cause;
+    };
+    std::vector<Change> changes;
+    std::string locBefore, lotBefore;
     LastAfterParcel last;
-    for (const db::Row& r : rows) {
-        if (SameText(r[1], locBefore) && SameText(r[2], lotBefore) && !SameText(r[2], QStringLiteral("*"))) {
+    MainConnection.eachRow(
+        QStringLiteral("SELECT rowid, 所在前, 地番前, 原因, 所在後, 地番後 FROM 印刷用所有者別調書 ORDER BY rowid"), {},
+        [&](sqlite3_stmt* s) {
+            const StepText loc = db::columnUtf8(s, 1), lot = db::columnUtf8(s, 2);
+            Change c{sqlite3_column_int64(s, 0), false, false, false};
+            if (SameText(loc, locBefore) && SameText(lot, lotBefore) && !SameText(lot, "*")) {
+                c.before = true;
+            } else {
+                locBefore = loc.value_or(std::string_view());
+                lotBefore = lot.value_or(std::string_view());
+            }
+            const RepeatedAfter blank = RepeatedAfterCells(last, db::columnUtf8(s, 3),
+                                                           db::columnUtf8(s, 4).value_or(std::string_view()),
+                                                           db::columnUtf8(s, 5).value_or(std::string_view()));
+            c.after = blank.cells;
+            c.cause = blank.cause;
+            if (c.before || c.after) changes.push_back(c);
+        });
+    for (const Change& c : changes) {
+        if (c.before)
             MainConnection.execute(QStringLiteral("UPDATE 印刷用所有者別調書 SET 所在前 = '', 地番前 = '', 地目前 = '',"
                                                   " 地積前i = '', 地積前s = '' WHERE rowid = ?"),
-                                   {r[0]});
-        } else {
-            locBefore = textOf(r[1]);
-            lotBefore = textOf(r[2]);
-        }
-        const RepeatedAfter blank = RepeatedAfterCells(last, r[3], textOf(r[4]), textOf(r[5]));
-        if (!blank.cells) continue;
+                                   {c.rowid});
+        if (!c.after) continue;
         MainConnection.execute(
             QStringLiteral("UPDATE 印刷用所有者別調書 SET 所在後 = '', 地番後 = '', 地目後 = '', 地積後i = '', 地積後s = '',"
                            " 原因 = CASE WHEN ? THEN '' ELSE 原因 END WHERE rowid = ?"),
-            {blank.cause ? 1 : 0, r[0]});
+            {c.cause ? 1 : 0, c.rowid});
     }
 }
 

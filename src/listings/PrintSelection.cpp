@@ -1,6 +1,5 @@
 #include "listings/PrintSelection.h"
 
-#include "platform/db/Recordset.h"
 #include "selection/AreaSelectionPanel.h"
 #include "services/Session.h"
 
@@ -70,39 +69,28 @@ QString AreaDecSql(const QString& c) {
     return QStringLiteral("CASE WHEN instr(%1, '.') > 0 THEN substr(%1, instr(%1, '.') + 1) ELSE '' END").arg(c);
 }
 
-bool SameText(const QVariant& v, const QString& remembered) { return !v.isNull() && v.toString() == remembered; }
-
-void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns) {
-    for (const char* c : columns) rs.setValue(QString::fromUtf8(c), QString());
-}
-
-RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const QVariant& why, const QString& location,
-                                 const QString& lot) {
-    const QString whyText = textOf(why);
-    if (whyText.contains(QStringLiteral("に合筆"))) {
+RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const StepText& why, std::string_view location,
+                                 std::string_view lot) {
+    const std::string_view whyText = why.value_or(std::string_view());
+    if (whyText.find("に合筆") != std::string_view::npos) {
         // Merged into another parcel: the after cells are that parcel's.
         last.location.clear();
         last.lot.clear();
         last.cause = whyText;
         return {true, false};
     }
-    if (whyText.contains(QStringLiteral("を合筆"))) {
-        last = {location, lot, whyText};
+    const auto remember = [&] {
+        last.location = location;
+        last.lot = lot;
+        last.cause = whyText;
+    };
+    if (whyText.find("を合筆") != std::string_view::npos) {
+        remember();
         return {};
     }
     if (lot == last.lot && location == last.location) return {true, SameText(why, last.cause)};
-    last = {location, lot, whyText};
+    remember();
     return {};
-}
-
-void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
-                             std::initializer_list<const char*> cells) {
-    const RepeatedAfter a = RepeatedAfterCells(last, rs.value(QStringLiteral("原因")), textOf(rs.value(locationColumn)),
-                                               textOf(rs.value(QStringLiteral("地番後"))));
-    if (!a.cells) return;
-    SetEmpty(rs, cells);
-    if (a.cause) rs.setValue(QStringLiteral("原因"), QString());
-    rs.update();
 }
 
 }  // namespace listings

@@ -8,11 +8,10 @@
 #include <QVariant>
 #include <QVector>
 
-#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
 
-namespace db {
-class Recordset;
-}
 namespace selection {
 class AreaSelectionPanel;
 }
@@ -66,16 +65,18 @@ QString NumericLotOrder(const QString& column);
 QString AreaIntSql(const QString& column);
 QString AreaDecSql(const QString& column);
 
+// A text of the work table's row being stepped, in UTF-8 as stored; no
+// value for Null. The walks over a work table compare these with the row
+// before without turning them into QString.
+using StepText = std::optional<std::string_view>;
+
 // A work-table value equals the text remembered from the row before (Null
 // equals nothing).
-bool SameText(const QVariant& v, const QString& remembered);
-
-// Empties the named columns of the current row (the caller updates it).
-void SetEmpty(db::Recordset& rs, std::initializer_list<const char*> columns);
+inline bool SameText(const StepText& v, std::string_view remembered) { return v && *v == remembered; }
 
 // The after-survey parcel last printed in full, as a work table is walked.
 struct LastAfterParcel {
-    QString location, lot, cause;
+    std::string location, lot, cause;
 };
 // Whether a row's after-survey cells repeat the parcel printed last (with its
 // 原因 when that repeats too), from its 原因 and the after parcel's location
@@ -84,14 +85,8 @@ struct LastAfterParcel {
 struct RepeatedAfter {
     bool cells = false, cause = false;
 };
-RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const QVariant& why, const QString& location,
-                                 const QString& lot);
-// Blanks the after-survey cells (`cells`) of the current row where they
-// repeat the parcel printed last (with its 原因 when that repeats too); a
-// row merged into another parcel ("に合筆") never shows the after parcel.
-// `locationColumn` and 地番後 identify the after parcel.
-void BlankRepeatedAfterCells(db::Recordset& rs, LastAfterParcel& last, const QString& locationColumn,
-                             std::initializer_list<const char*> cells);
+RepeatedAfter RepeatedAfterCells(LastAfterParcel& last, const StepText& why, std::string_view location,
+                                 std::string_view lot);
 
 // A value as printed text: Null as "".
 using db::textOf;

@@ -6,6 +6,8 @@
 #include "services/Session.h"
 
 #include <QHash>
+#include <sqlite3.h>
+#include <vector>
 
 namespace listings {
 
@@ -60,40 +62,50 @@ const QString& storedQuery(const QString& name) {
 }
 
 // Blanks the repeated cells of the work table inside the caller's
-// transaction. The rows are read once, only the columns that decide, and
-// only the rows that change are written, each with one UPDATE.
+// transaction. The rows are read once, only the columns that decide, as
+// they are stepped; only the rows that change are written, each with one
+// UPDATE, once the reading is done.
 void blankRepeatedCells(const QString& table) {
-    const QVector<db::Row> rows = MainConnection.query(
-        QStringLiteral("SELECT rowid, 小字前, 地番前, 原因, 小字後, 地番後 FROM %1 ORDER BY rowid").arg(db::quoteIdent(table)));
+    struct Change {
+        qint64 rowid;
+        bool before, after, cause;
+    };
+    std::vector<Change> changes;
+    std::string kBefore, lotBefore, causeBefore;
+    LastAfterParcel after;
+    MainConnection.eachRow(
+        QStringLiteral("SELECT rowid, 小字前, 地番前, 原因, 小字後, 地番後 FROM %1 ORDER BY rowid").arg(db::quoteIdent(table)), {},
+        [&](sqlite3_stmt* s) {
+            StepText why = db::columnUtf8(s, 3);
+            bool blankBefore = false, blankCause = false;
+            const StepText k = db::columnUtf8(s, 1), lot = db::columnUtf8(s, 2);
+            if (SameText(k, kBefore) && SameText(lot, lotBefore)) {
+                // A further after parcel of the same before parcel.
+                blankBefore = true;
+                if (SameText(why, causeBefore)) {
+                    blankCause = true;
+                    why = std::string_view();
+                }
+            } else {
+                kBefore = k.value_or(std::string_view());
+                lotBefore = lot.value_or(std::string_view());
+                causeBefore = why.value_or(std::string_view());
+            }
+            const RepeatedAfter a = RepeatedAfterCells(after, why, db::columnUtf8(s, 4).value_or(std::string_view()),
+                                                       db::columnUtf8(s, 5).value_or(std::string_view()));
+            blankCause = blankCause || a.cause;
+            if (blankBefore || a.cells) changes.push_back({sqlite3_column_int64(s, 0), blankBefore, a.cells, blankCause});
+        });
     static const QString beforeCells = QStringLiteral("小字前 = '', 地番前 = '', 地目前 = '', 地積前i = '', 地積前s = '', 住所前 = '', 名前前 = ''");
     static const QString afterCells = QStringLiteral("小字後 = '', 地番後 = '', 地目後 = '', 地積後i = '', 地積後s = '', 住所後 = '', 名前後 = ''");
-    QString kBefore, lotBefore, causeBefore;
-    LastAfterParcel after;
-    for (const db::Row& r : rows) {
-        QVariant why = r[3];
-        bool blankBefore = false, blankCause = false;
-        if (SameText(r[1], kBefore) && SameText(r[2], lotBefore)) {
-            // A further after parcel of the same before parcel.
-            blankBefore = true;
-            if (SameText(why, causeBefore)) {
-                blankCause = true;
-                why = QString(QLatin1String(""));
-            }
-        } else {
-            kBefore = textOf(r[1]);
-            lotBefore = textOf(r[2]);
-            causeBefore = textOf(why);
-        }
-        const RepeatedAfter a = RepeatedAfterCells(after, why, textOf(r[4]), textOf(r[5]));
-        blankCause = blankCause || a.cause;
-        if (!blankBefore && !a.cells) continue;
+    for (const Change& c : changes) {
         QStringList sets;
-        if (blankBefore) sets << beforeCells;
-        if (a.cells) sets << afterCells;
-        if (blankCause) sets << QStringLiteral("原因 = ''");
+        if (c.before) sets << beforeCells;
+        if (c.after) sets << afterCells;
+        if (c.cause) sets << QStringLiteral("原因 = ''");
         MainConnection.execute(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(db::quoteIdent(table), sets.join(QStringLiteral(", "))),
-            {r[0]});
+            {c.rowid});
     }
 }
 

@@ -34,10 +34,11 @@ SelectM::SelectM() {
 
 void SelectM::Form_Load() { centreOnScreen(); }
 
-bool SelectM::RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title) {
+bool SelectM::RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title,
+                                  const QString& editor) {
     bool has = false;
-    if (!RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [&] { has = TableHasRows(parent); }))
-        return false;
+    // A check before the editor opens: the question carries the editor's caption.
+    if (!CheckBeforeOpening(editor, [&] { has = TableHasRows(parent); })) return false;
     if (has) return true;
     ui::MsgBox(QStringLiteral("%1にデータが入力されていません\n先に%2のデータを入力して下さい").arg(parent, parentWord),
                ui::Exclamation, title);
@@ -47,23 +48,27 @@ bool SelectM::RequireParentMaster(const QString& parent, const QString& parentWo
 void SelectM::CmdKen_Click() { MstEdit1::instance().OpenL(QStringLiteral("都道府県マスタ")); }
 
 void SelectM::CmdSi_Click() {
-    if (RequireParentMaster(QStringLiteral("都道府県マスタ"), QStringLiteral("都道府県"), QStringLiteral("市・郡マスタ 入力")))
+    if (RequireParentMaster(QStringLiteral("都道府県マスタ"), QStringLiteral("都道府県"), QStringLiteral("市・郡マスタ 入力"),
+                            QStringLiteral("市・郡マスタ")))
         MstEdit4::instance().OpenL(QStringLiteral("市・郡マスタ"));
 }
 
 void SelectM::CmdCyo_Click() {
-    if (RequireParentMaster(QStringLiteral("市・郡マスタ"), QStringLiteral("市・郡"), QStringLiteral("町・村マスタ 入力")))
+    if (RequireParentMaster(QStringLiteral("市・郡マスタ"), QStringLiteral("市・郡"), QStringLiteral("町・村マスタ 入力"),
+                            QStringLiteral("町・村マスタ")))
         MstEdit4::instance().OpenL(QStringLiteral("町・村マスタ"));
 }
 
 void SelectM::CmdOaz_Click() {
     // This check carries the 町・村 editor's title.
-    if (RequireParentMaster(QStringLiteral("町・村マスタ"), QStringLiteral("町・村"), QStringLiteral("町・村マスタ 入力")))
+    if (RequireParentMaster(QStringLiteral("町・村マスタ"), QStringLiteral("町・村"), QStringLiteral("町・村マスタ 入力"),
+                            QStringLiteral("大字マスタ")))
         MstEdit4::instance().OpenL(QStringLiteral("大字マスタ"));
 }
 
 void SelectM::CmdKaz_Click() {
-    if (RequireParentMaster(QStringLiteral("大字マスタ"), QStringLiteral("大字"), QStringLiteral("小字マスタ 入力")))
+    if (RequireParentMaster(QStringLiteral("大字マスタ"), QStringLiteral("大字"), QStringLiteral("小字マスタ 入力"),
+                            QStringLiteral("小字マスタ")))
         MstEdit4::instance().OpenL(QStringLiteral("小字マスタ"));
 }
 

@@ -35,6 +35,8 @@ protected:
 
 private:
     SelectM();
-    // The level above must have rows before its dependent editor opens.
-    bool RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title);
+    // The level above must have rows before its dependent editor (captioned
+    // `editor`) opens; `title` titles the warning when it has none.
+    bool RequireParentMaster(const QString& parent, const QString& parentWord, const QString& title,
+                             const QString& editor);
 };

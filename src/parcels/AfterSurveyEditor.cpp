@@ -139,10 +139,12 @@ bool toWhole(const QString& s, qint64& out) {
 bool isNumber(const QString& s) { return db::isAreaText(s.trimmed()); }
 
 // The number boxes take what a Japanese input method commits: "１２．５" is
-// read, shown and stored as 12.5.
-void toHalfWidthNumberIn(QLineEdit* box) {
-    const QString half = db::toHalfWidthNumber(box->text());
+// read, shown and stored as 12.5; a 地番 or a map number goes through
+// toHalfWidthLotNumber instead. Gives the text as the box now shows it.
+QString toHalfWidthIn(QLineEdit* box, QString (*toHalfWidth)(const QString&) = db::toHalfWidthNumber) {
+    const QString half = toHalfWidth(box->text());
     if (half != box->text()) box->setText(half);
+    return half;
 }
 
 // A land category code as stored on an after parcel: at least two digits.
@@ -767,9 +769,7 @@ void MstEdit5::writePane(const QVariant& beforeCode) {
     for (int i = 0; i < 5; ++i) AfterParcels.setValue(QString::fromUtf8(kAddressColumns[i]), codes[i]);
     // A 地番 typed through the input method is stored half-width, so that it
     // sorts and matches with the others; the box shows what is stored.
-    const QString lot = db::toHalfWidthLotNumber(TbChiN2->text());
-    if (lot != TbChiN2->text()) TbChiN2->setText(lot);
-    AfterParcels.setValue(QStringLiteral("地番"), lot);
+    AfterParcels.setValue(QStringLiteral("地番"), toHalfWidthIn(TbChiN2, db::toHalfWidthLotNumber));
     if (CbChiM->ListIndex() >= 0) AfterParcels.setValue(QStringLiteral("地目"), landCategoryText(CbChiM->selectedData()));
     AfterParcels.setValue(QStringLiteral("地積"), TbChiS2->text().isEmpty() ? QStringLiteral("0") : TbChiS2->text());
     qint64 owner = 0;
@@ -777,7 +777,8 @@ void MstEdit5::writePane(const QVariant& beforeCode) {
     if (CbSyoK->ListIndex() >= 0) AfterParcels.setValue(QStringLiteral("所有形態"), CbSyoK->selectedData());
     if (CbHen->ListIndex() >= 0) AfterParcels.setValue(QStringLiteral("変更理由"), CbHen->selectedData());
     AfterParcels.setValue(QStringLiteral("原因"), TbGenin->text());
-    AfterParcels.setValue(QStringLiteral("地図番号"), TbZNo->text());
+    // The map number likewise: its digits and hyphens are stored half-width.
+    AfterParcels.setValue(QStringLiteral("地図番号"), toHalfWidthIn(TbZNo, db::toHalfWidthLotNumber));
 }
 
 void MstEdit5::CmdUd_Click() {
@@ -787,7 +788,7 @@ void MstEdit5::CmdUd_Click() {
     }
     // The prints split 地積 into its whole and decimal parts: a text that is
     // no number is not stored.
-    toHalfWidthNumberIn(TbChiS2);
+    toHalfWidthIn(TbChiS2);
     if (!TbChiS2->text().isEmpty() && !isNumber(TbChiS2->text())) {
         ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, QStringLiteral("調査後地積"));
         TbChiS2->setFocus();
@@ -944,7 +945,7 @@ void MstEdit5::TbChiS2_KeyPress(int& keyAscii) {
     if (keyAscii != 13) return;
     keyAscii = 0;
     if (TbChiS2->text().isEmpty()) TbChiS2->setText(QStringLiteral("0"));
-    toHalfWidthNumberIn(TbChiS2);
+    toHalfWidthIn(TbChiS2);
     if (!isNumber(TbChiS2->text())) {
         ui::MsgBox(QStringLiteral("数値を入力して下さい"), ui::Exclamation, QStringLiteral("調査後地積"));
         TbChiS2->setText(QStringLiteral("0"));

@@ -58,11 +58,14 @@ void EditKyoU::OpenL(qint64 CODE, const QString& ZnGo) {
     IsAdding = false;
     Kana->reset();
     DBGrid->setConnection(&MainConnection);
-    // While another program holds the database the user is asked; a
-    // cancelled opening leaves the window closed.
+    setWindowTitle((SurveyMode == QStringLiteral("Z") ? QStringLiteral("調査前") : QStringLiteral("調査後")) +
+                   QStringLiteral("共有者情報"));
+    // While another program holds the database the user is asked, titled
+    // with this window's caption; a cancelled opening leaves the window
+    // closed.
     bool read = false;
     try {
-        read = RunUserStep(QStringLiteral("共有者情報"), QStringLiteral("画面の表示を中止しました。"), [&] {
+        read = RunUserStep(windowTitle(), QStringLiteral("画面の表示を中止しました。"), [&] {
             CoOwnerGridSource.open(MainConnection,
                                    QStringLiteral("SELECT * FROM %1 WHERE CODE=?").arg(coOwnerTable()),
                                    db::LockType::Optimistic, {CODE});
@@ -83,8 +86,6 @@ void EditKyoU::OpenL(qint64 CODE, const QString& ZnGo) {
     IsRebinding = false;
     if (CoOwnerGridSource.recordCount() > 0) ApplyColumnSettings();
     Kana->FillOwnerListByKana(QStringLiteral("ｱ"));
-    setWindowTitle((SurveyMode == QStringLiteral("Z") ? QStringLiteral("調査前") : QStringLiteral("調査後")) +
-                   QStringLiteral("共有者情報"));
     centreOnScreen();
     Kana->IsOpening = false;
     QWidget* owner = nullptr;

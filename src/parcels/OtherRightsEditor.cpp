@@ -132,15 +132,26 @@ QString EditEtc::storedRightsText(const QString& typed) {
 
 void EditEtc::Cmd106_Click() {
     const QString text = storedRightsText(TbKenri->toPlainText());
+    if (!RightsRow.isOpen()) return;
     try {
-        if (!RightsRow.isOpen()) return;
-        if (RightsRow.eof()) {
-            RightsRow.addNew();
-            RightsRow.setValue(QStringLiteral("CODE"), RightsParcelCode);
+        // While another program holds the database the user is asked; a
+        // cancel keeps the text in the box, not stored.
+        const bool stored = RunUserStep(
+            kCaption, QStringLiteral("所有権以外の権利情報を保存しませんでした。\n入力内容はこのウィンドウに残っています。"),
+            [&] {
+                RightsRow.cancelUpdate();   // what a busy attempt left
+                if (RightsRow.eof()) {
+                    RightsRow.addNew();
+                    RightsRow.setValue(QStringLiteral("CODE"), RightsParcelCode);
+                }
+                // An emptied text is kept as the empty string; the row stays.
+                RightsRow.setValue(QStringLiteral("権利"), text);
+                RightsRow.update();
+            });
+        if (!stored) {
+            RightsRow.cancelUpdate();
+            return;
         }
-        // An emptied text is kept as the empty string; the row stays.
-        RightsRow.setValue(QStringLiteral("権利"), text);
-        RightsRow.update();
     } catch (const db::DbError& e) {
         RightsRow.cancelUpdate();
         ui::MsgBox(QStringLiteral("所有権以外の権利情報を保存できませんでした。\n%1").arg(e.description), ui::Critical,

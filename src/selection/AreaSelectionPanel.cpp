@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/Ui.h"
+#include "selection/ErrorReport.h"
 #include "services/Session.h"
 
 namespace selection {
@@ -43,9 +44,15 @@ AreaSelectionPanel::AreaSelectionPanel(QWidget* host, PanelRules rules, PanelLay
         cb->setFont(comboFont);
         *combos[i] = cb;
     }
-    CbT->Click = [this] { CbT_Click(); };
-    CbS->Click = [this] { CbS_Click(); };
-    CbC->Click = [this] { CbC_Click(); };
+    // What the user chooses reads the lists below: a step of the window's
+    // own, which leaves them as they were when the busy database is not
+    // waited for (inside the loading, part of the loading's step).
+    auto armed = [this](void (AreaSelectionPanel::*h)()) {
+        return [this, h] { runArmed(host_, {true, true, ListCancelled}, [&] { (this->*h)(); }); };
+    };
+    CbT->Click = armed(&AreaSelectionPanel::CbT_Click);
+    CbS->Click = armed(&AreaSelectionPanel::CbS_Click);
+    CbC->Click = armed(&AreaSelectionPanel::CbC_Click);
 
     ChO = new QCheckBox(QStringLiteral("全大字を印刷"), host);
     ChO->setGeometry(ui::tw(L.choLeft), ui::tw(L.choTop), ui::tw(1935), ui::tw(285));
@@ -55,8 +62,8 @@ AreaSelectionPanel::AreaSelectionPanel(QWidget* host, PanelRules rules, PanelLay
     ChK->setFont(ui::windowsFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true));
     // `clicked` comes from the user only; ticks set by the panel run the
     // handlers through setSwitch.
-    QObject::connect(ChO, &QCheckBox::clicked, ChO, [this] { ChO_Click(); });
-    QObject::connect(ChK, &QCheckBox::clicked, ChK, [this] { ChK_Click(); });
+    QObject::connect(ChO, &QCheckBox::clicked, ChO, armed(&AreaSelectionPanel::ChO_Click));
+    QObject::connect(ChK, &QCheckBox::clicked, ChK, armed(&AreaSelectionPanel::ChK_Click));
 
     LabelOaza = makeLabel(host, QStringLiteral("大字"), L.lvLeft + 15, L.lvTop - 225, 675, 240, Qt::AlignHCenter);
     LabelKoaza = makeLabel(host, QStringLiteral("小字"), L.lv2Left + 30, L.lvTop - 225, 675, 240, Qt::AlignHCenter);
@@ -70,10 +77,13 @@ AreaSelectionPanel::AreaSelectionPanel(QWidget* host, PanelRules rules, PanelLay
     Lv2->setGeometry(ui::tw(L.lv2Left), ui::tw(L.lvTop), ui::tw(2850), ui::tw(3375));
     Lv2->setColumns({QStringLiteral("CODE"), QStringLiteral("小字名")}, {870, 1440});
     Lv2->setFont(listFont);
-    QObject::connect(Lv, &ui::CheckListView::itemCheck, Lv, [this](int i) { Lv_ItemCheck(i); });
-    QObject::connect(Lv, &ui::CheckListView::itemClick, Lv, [this](int i) { Lv_ItemClick(i); });
-    QObject::connect(Lv2, &ui::CheckListView::itemCheck, Lv2, [this](int i) { Lv2_ItemCheck(i); });
-    QObject::connect(Lv2, &ui::CheckListView::itemClick, Lv2, [this](int i) { Lv2_ItemClick(i); });
+    auto armedItem = [this](void (AreaSelectionPanel::*h)(int)) {
+        return [this, h](int i) { runArmed(host_, {true, true, ListCancelled}, [&] { (this->*h)(i); }); };
+    };
+    QObject::connect(Lv, &ui::CheckListView::itemCheck, Lv, armedItem(&AreaSelectionPanel::Lv_ItemCheck));
+    QObject::connect(Lv, &ui::CheckListView::itemClick, Lv, armedItem(&AreaSelectionPanel::Lv_ItemClick));
+    QObject::connect(Lv2, &ui::CheckListView::itemCheck, Lv2, armedItem(&AreaSelectionPanel::Lv2_ItemCheck));
+    QObject::connect(Lv2, &ui::CheckListView::itemClick, Lv2, armedItem(&AreaSelectionPanel::Lv2_ItemClick));
 
     CmdZCls = new QPushButton(QStringLiteral("字選択をクリア"), host);
     CmdZCls->setGeometry(ui::tw(L.zclsLeft), ui::tw(L.zclsTop), ui::tw(1680), ui::tw(405));

@@ -11,6 +11,7 @@ namespace selection {
 const QString PrintCancelled = QStringLiteral("印刷を中止しました。");
 const QString LoadCancelled = QStringLiteral("画面の表示を中止しました。");
 const QString CloseCancelled = QStringLiteral("終了を中止しました。");
+const QString ListCancelled = QStringLiteral("一覧の表示を中止しました。");
 
 QString errorReportText(int number, const QString& place, const QString& cause) {
     const QString crlf = QStringLiteral("\r\n");
@@ -44,10 +45,13 @@ void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps)
     ui::MsgBox(text, ui::OKOnly | ui::Critical, QStringLiteral("エラー発生"));
 }
 
-bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body) {
+bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body, bool* cancelled) {
     const bool nested = InUserStep();
+    if (cancelled) *cancelled = false;
     try {
-        return RunUserStep(window ? window->windowTitle() : QString(), steps.cancelled, body);
+        const bool ran = RunUserStep(window ? window->windowTitle() : QString(), steps.cancelled, body);
+        if (cancelled) *cancelled = !ran;
+        return ran;
     } catch (const db::DbError& e) {
         // A handler run by the step under way (a combo's choice during a
         // loading): the step asks, once, and runs itself again.
@@ -57,6 +61,14 @@ bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& bo
     } catch (const std::exception& e) {
         ShowErrorReport(window, e, steps);
         return false;
+    }
+}
+
+void openArmed(QWidget* window, const std::function<void()>& opening) {
+    try {
+        opening();
+    } catch (const std::exception& e) {
+        ShowErrorReport(window, e, ErrorSteps{true, true});
     }
 }
 

@@ -40,12 +40,19 @@ void ShowErrorReport(QWidget* window, const std::exception& e, ErrorSteps steps)
 // Runs `body` armed, as one step of RunUserStep titled with the window's
 // caption: a busy database asks whether to try again, and a cancel ends the
 // step with `steps.cancelled`; any other failure shows the box and the
-// handler ends there. Returns false when the body did not run to its end.
-bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body);
+// handler ends there. Returns false when the body did not run to its end;
+// `cancelled`, when given, says whether that was the user's キャンセル.
+bool runArmed(QWidget* window, ErrorSteps steps, const std::function<void()>& body, bool* cancelled = nullptr);
+
+// Opens another window from a handler of `window`. The window opened runs
+// its own steps, each with its busy question, so the opening is no step of
+// this one; any other failure that comes through shows the box.
+void openArmed(QWidget* window, const std::function<void()>& opening);
 
 // The cancel messages of the steps a print window runs.
 extern const QString PrintCancelled;   // "印刷を中止しました。"
 extern const QString LoadCancelled;    // "画面の表示を中止しました。"
 extern const QString CloseCancelled;   // "終了を中止しました。"
+extern const QString ListCancelled;    // "一覧の表示を中止しました。"
 
 }  // namespace selection

@@ -47,14 +47,68 @@ QByteArray processName(qint64 pid) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
+// When a process of this computer started, from the system's own record:
+// its start in clock ticks after the boot (the 22nd field of /proc/PID/stat)
+// and the time of the boot (btime in /proc/stat). Invalid when unknown.
+QDateTime processStart(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return QDateTime();
+    const QByteArray line = stat.readAll();
+    // The name in parentheses may hold spaces: the fields count from its end.
+    const int nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0) return QDateTime();
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    bool ok = false;
+    const qint64 ticks = fields.value(22 - 3).toLongLong(&ok);
+    if (!ok) return QDateTime();
+    QFile boot(QStringLiteral("/proc/stat"));
+    if (!boot.open(QIODevice::ReadOnly)) return QDateTime();
+    qint64 btime = -1;
+    for (const QByteArray& l : boot.readAll().split('\n'))
+        if (l.startsWith("btime ")) btime = l.mid(6).trimmed().toLongLong();
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (btime < 0 || perSecond <= 0) return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(btime * 1000 + ticks * 1000 / perSecond, Qt::UTC);
+}
+
+// How far two readings of one start time may lie apart: the boot time is
+// given in whole seconds and moves with the clock when it is set. A process
+// number is given again only long after its process ended.
+constexpr qint64 kStartSlackMs = 60 * 1000;
+
+// This program's start, as 開始時刻 records it (UTC, with milliseconds);
+// the time of the record when the system does not say.
+QString ownStartText() {
+    QDateTime start = processStart(QCoreApplication::applicationPid());
+    if (!start.isValid()) start = QDateTime::currentDateTimeUtc();
+    return start.toUTC().toString(Qt::ISODateWithMs);
+}
+
 // Whether a Kolvane runs on this computer with that process number: a
 // process that runs and, where the system says, the same program as this
-// one (not another one that got the number later).
-bool kolvaneRuns(qint64 pid) {
+// one, started when the holder did (not another one that got the number
+// later). `started`: the holder's start as it recorded it; `alive`: a time
+// the holder was running (its record or its lock file written); either may
+// be unknown.
+bool kolvaneRuns(qint64 pid, const QDateTime& started = QDateTime(), const QDateTime& alive = QDateTime()) {
     if (pid <= 0) return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
     const QByteArray theirs = processName(pid), ours = processName(QCoreApplication::applicationPid());
-    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
+    if (!theirs.isEmpty() && !ours.isEmpty() && theirs != ours) return false;
+    const QDateTime start = processStart(pid);
+    if (!start.isValid()) return true;
+    // Started after the holder was running: another process with its number.
+    if (alive.isValid() && start.msecsTo(alive) < -kStartSlackMs) return false;
+    return !started.isValid() || qAbs(start.msecsTo(started)) <= kStartSlackMs;
+}
+
+// The times a holder's 開始時刻 gives: this version records the process's
+// start (UTC, marked "Z"); older ones the moment of the record, some time
+// after the start, which only says when the holder was running.
+void holderTimes(const QString& text, QDateTime& started, QDateTime& alive) {
+    alive = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!alive.isValid()) alive = QDateTime::fromString(text, Qt::ISODate);
+    started = text.endsWith(QLatin1Char('Z')) ? alive : QDateTime();
 }
 
 struct Holder {
@@ -63,6 +117,7 @@ struct Holder {
     QString boot;
     QString file;
     QString token;
+    QString start;   // 開始時刻
 };
 
 enum class Standing { Ours, Live, Stale, Elsewhere };
@@ -72,16 +127,18 @@ Standing standingOf(const Holder& h, const QString& file) {
     if (h.host != here()) return Standing::Elsewhere;
     if (!h.boot.isEmpty() && h.boot != bootId()) return Standing::Stale;   // before a restart
     if (!h.file.isEmpty() && !file.isEmpty() && h.file != file) return Standing::Stale;   // came with a copy
-    return kolvaneRuns(h.pid) ? Standing::Live : Standing::Stale;
+    QDateTime started, alive;
+    holderTimes(h.start, started, alive);
+    return kolvaneRuns(h.pid, started, alive) ? Standing::Live : Standing::Stale;
 }
 
 QList<Holder> readHolders(db::Connection& c) {
     QList<Holder> out;
     if (!c.tableExists(kTable)) return out;
-    for (const db::Row& r : c.query(QStringLiteral("SELECT コンピュータ名, プロセス番号, 起動ID, ファイル, 識別 FROM ") +
+    for (const db::Row& r : c.query(QStringLiteral("SELECT コンピュータ名, プロセス番号, 起動ID, ファイル, 識別, 開始時刻 FROM ") +
                                     db::quoteIdent(kTable)))
         out.append({r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString()});
+                    r.value(4).toString(), r.value(5).toString()});
     return out;
 }
 
@@ -127,7 +184,9 @@ LockFileTry tryLockFile(QLockFile& lock) {
         if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0 || host.isEmpty())
             return {LockFileState::Unreadable, 0, QString()};
         if (host != here()) return {LockFileState::Elsewhere, pid, host};
-        if (kolvaneRuns(pid)) return {LockFileState::HeldHere, pid, host};
+        // The lock file is written once, as its program takes the lock.
+        if (kolvaneRuns(pid, QDateTime(), QFileInfo(lock.fileName()).lastModified()))
+            return {LockFileState::HeldHere, pid, host};
         lock.removeStaleLockFile();   // left by a program killed on this computer
     }
     return {LockFileState::Unwritable, 0, QString()};
@@ -150,8 +209,7 @@ void registerHolder(db::Connection& c, const QString& file, bool takeOverElsewhe
         c.execute(QStringLiteral("INSERT INTO %1 (コンピュータ名, プロセス番号, 開始時刻, 起動ID, ファイル, 識別) "
                                  "VALUES (?, ?, ?, ?, ?, ?)")
                       .arg(db::quoteIdent(kTable)),
-                  {here(), QCoreApplication::applicationPid(),
-                   QDateTime::currentDateTime().toString(Qt::ISODate), bootId(), file, DbHolderToken()});
+                  {here(), QCoreApplication::applicationPid(), ownStartText(), bootId(), file, DbHolderToken()});
     });
 }
 
@@ -173,6 +231,13 @@ QString DatabaseInUse::message() const {
         text += QStringLiteral("\n\nロックファイル\n%1\nの内容を読み取れません。その Kolvane を終了してから、"
                                "このファイルを削除して起動して下さい。")
                     .arg(lockPath);
+    else if (host.isEmpty() || pid <= 0)
+        text += QStringLiteral("\n\nその Kolvane を終了してから、もう一度起動して下さい。");
+    else
+        text += QStringLiteral("\n\nコンピュータ %1 で動いている Kolvane（プロセス番号 %2）を終了してから、"
+                               "もう一度起動して下さい。")
+                    .arg(host)
+                    .arg(pid);
     return text;
 }
 

@@ -7,7 +7,10 @@
 // and survives a deleted lock file. The lock file beside the path
 // ("kolvane.db.lock") is kept as well, for the programs that reach the file
 // by the same path. A record or a lock file of a program that no longer runs
-// on this computer (killed, power lost) is taken over; a holder on another
+// on this computer (killed, power lost) is taken over, also when another
+// process got its process number later: the record keeps the holder's start
+// time (開始時刻) and the lock file its time of writing, and a process that
+// started at another time is not the holder. A holder on another
 // computer is never taken over unless the user, asked, says that no Kolvane
 // runs there.
 

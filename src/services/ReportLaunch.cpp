@@ -10,7 +10,7 @@
 
 QString MakerImprint;
 std::function<void()> ReportLayoutStarts;
-std::function<void()> ReportRowsRead;
+std::function<void()> ReportLaidOut;
 
 namespace {
 
@@ -53,10 +53,10 @@ void ShowReportPreview(report::Layout& layout, const ReportRecordSource& source,
                 readError = e.description.isEmpty() ? QString::number(e.number) : e.description;
             }
         }
-        if (ReportRowsRead) ReportRowsRead();
         if (readError.isEmpty())
             *doc = report::layOut(layout, layout.isBound() ? &rows : nullptr);
     }
+    if (ReportLaidOut) ReportLaidOut();
     if (!readError.isEmpty()) {
         ui::MsgBox(QStringLiteral("帳票のデータを読み込めません。\n") + readError, ui::Critical,
                    layout.name);

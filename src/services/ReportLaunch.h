@@ -29,10 +29,10 @@ using ReportTexts = QList<QPair<QString, QString>>;
 // the rows are read; unset in the program. The benchmark times the fill and
 // the layout apart with it.
 extern std::function<void()> ReportLayoutStarts;
-// Called when the rows of a bound layout have been read, before the pages
-// are laid out (at once for an unbound layout); unset in the program. The
-// benchmark times the reading and the laying out apart with it.
-extern std::function<void()> ReportRowsRead;
+// Called when the pages have been laid out, before the preview is built;
+// unset in the program. The benchmark times the layout and the preview
+// apart with it.
+extern std::function<void()> ReportLaidOut;
 
 // Returns when the preview has been closed. An unbound layout ignores `source`.
 // A record source the database cannot read is reported in a message box and

@@ -1,10 +1,12 @@
 #include "services/Session.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QThread>
+#include <QVector>
 #include <QWidget>
 #include <sqlite3.h>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/Ui.h"
 
 db::Connection MainConnection;
@@ -15,22 +17,38 @@ QVector<QVariant> PickRow(11);
 
 namespace {
 
+// Where a step runs: the modal windows being opened or shown and the event
+// loops running. A window opened modally from a step's handler, and every
+// click in it, is deeper: its steps are its own.
+struct Depth {
+    int windows = 0;
+    int loops = 0;
+    bool operator==(const Depth&) const = default;
+};
+
+Depth depthNow() { return {ui::Form::modalDepth(), QThread::currentThread()->loopLevel()}; }
+
+struct Step {
+    QString caption;
+    Depth depth;
+};
+
 // The steps under way, innermost last: their captions title the question.
-QStringList g_steps;
+QVector<Step> g_steps;
 
 const QString kRetryLine = QStringLiteral("\n再試行しますか？");
 
 }  // namespace
 
-bool InUserStep() { return !g_steps.isEmpty(); }
+bool InUserStep() { return !g_steps.isEmpty() && g_steps.last().depth == depthNow(); }
 
 namespace {
 
 // The caption a message of a step is titled with: its own, else the step's
-// under way, else the active window's.
+// under way in the same window, else the active window's.
 QString stepTitle(const QString& caption) {
     QString title = caption;
-    if (title.isEmpty() && !g_steps.isEmpty()) title = g_steps.last();
+    if (title.isEmpty() && InUserStep()) title = g_steps.last().caption;
     if (title.isEmpty()) {
         const QWidget* w = QApplication::activeModalWidget();
         if (!w) w = QApplication::activeWindow();
@@ -80,7 +98,7 @@ bool RunUserStep(const QString& stepCaption, const QString& cancelled, const std
     // handler decides about it.
     const bool callersTrans = InTrans;
     for (;;) {
-        g_steps.append(caption);
+        g_steps.append({caption, depthNow()});
         try {
             step();
             g_steps.removeLast();

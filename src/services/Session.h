@@ -49,9 +49,12 @@ bool AskRetryBusy(const QString& caption = QString());
 // its start; "キャンセル" shows `cancelled`, a plain message of what was not
 // done, and gives false. Any other failure is thrown on, its transaction
 // already rolled back so that no lock is held while its message waits.
-// A step run inside another is part of it: only the outer one asks.
+// A step run inside another in the same window is part of it: only the
+// outer one asks. A window opened modally from a step's handler is no part
+// of that step: its loading and every step begun in it ask for themselves,
+// titled with its own caption and ending with its own message.
 bool RunUserStep(const QString& caption, const QString& cancelled, const std::function<void()>& step);
-// Whether a RunUserStep is under way.
+// Whether a RunUserStep is under way in the window where this runs.
 bool InUserStep();
 
 // Rolls back the open transaction when InTrans is set, and clears InTrans.

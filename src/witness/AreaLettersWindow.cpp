@@ -73,22 +73,28 @@ CE地域単位現地立会依頼書::CE地域単位現地立会依頼書() : ui:
     CmdEnd = addButton(this, QStringLiteral("終了"), 5325, 7200, 1140, 405);
     CmdZCls->move(ui::tw(285), ui::tw(7200));
 
+    // The phrase editor runs its own steps: opening it is no step.
     connect(CmdYpsiki, &QPushButton::clicked, this,
-            [this] { selection::runArmed(this, {true, true}, [this] { CmdYpsiki_Click(); }); });
+            [this] { selection::openArmed(this, [this] { CmdYpsiki_Click(); }); });
     connect(CmdPri, &QPushButton::clicked, this, [this] { CmdPri_Click(); });
     connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
     centreOnScreen();
 }
 
 void CE地域単位現地立会依頼書::OpenL(QWidget* owner) {
-    if (!RequireBeforeParcels()) {
+    StoredInputs.clear();
+    if (!RequireBeforeParcels(windowTitle())) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
     // Loaded hidden earlier (the phrase editor's refill), the window would
     // show the inputs stored then; the one-owner window may have stored newer
     // ones since, and printing would write the stale ones back over them.
-    if (isLoaded()) selection::runArmed(this, {true, true}, [this] { showStoredInputs(); });
+    if (isLoaded() &&
+        !selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { showStoredInputs(); })) {
+        unload();
+        return;
+    }
     showModal(owner);
 }
 
@@ -109,7 +115,11 @@ void CE地域単位現地立会依頼書::Form_Load() {
     CbTeiKei->Clear();
     SettingsRow.close();
     LetterRow.close();
-    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
+    // Cancelled while another program held the database, the window does
+    // not show, as its message says.
+    bool cancelled = false;
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); }, &cancelled);
+    if (cancelled) unload();
 }
 
 void CE地域単位現地立会依頼書::loadSteps() {
@@ -211,6 +221,7 @@ void CE地域単位現地立会依頼書::printSteps() {
         ui::MsgBox(QStringLiteral("印刷対象の地番を選択してください"), ui::Exclamation, windowTitle());
         return;
     }
+    StoredInputs = {TbIr->text(), TbSyutai->text(), TbKikan->text(), LetterRow.value(QStringLiteral("定形文番号"))};
     ui::setMousePointer(ui::Pointer::Default);
     ShowReportPreview(CF地域単位現地立会依頼書::instance(), SortedWorkTable, this, texts);
 }

@@ -37,6 +37,9 @@ public:
 
     db::Recordset SettingsRow;       // "現地立会", held while the window is loaded
     db::Recordset LetterRow;         // the row of 現地立会依頼書
+    // What the last print of this opening stored in 現地立会依頼書: 依頼人,
+    // 実施主体, 実施機関 and 定形文番号; empty while nothing was stored.
+    QVariantList StoredInputs;
 
     void CmdYpsiki_Click();
     void CmdPri_Click();

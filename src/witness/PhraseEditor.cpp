@@ -78,17 +78,19 @@ const char* const LineColumns[5] = {"1A", "1B", "1C", "1D", "2A"};
     CmdUd = addButton(this, QStringLiteral("更新"), 3870, 6000, 1215, 330);
     CmdPri = addButton(this, QStringLiteral("別名で保存"), 5205, 6000, 1395, 330);
     CmdEnd = addButton(this, QStringLiteral("閉じる"), 6720, 6000, 1110, 330);
-    auto armed = [this](void (現地立会定形文::*h)()) {
-        return [this, h] { selection::runArmed(this, {true, true}, [&] { (this->*h)(); }); };
-    };
-    connect(CmdUd, &QPushButton::clicked, this, armed(&現地立会定形文::CmdUd_Click));
-    connect(CmdPri, &QPushButton::clicked, this, armed(&現地立会定形文::CmdPri_Click));
+    // Each save is this window's own step: while another program holds the
+    // database it asks, titled with this caption, and a cancel says what was
+    // not saved; the boxes keep what was typed.
+    connect(CmdUd, &QPushButton::clicked, this, [this] {
+        selection::runArmed(this, {true, true, QStringLiteral("定形文を更新しませんでした。")}, [this] { CmdUd_Click(); });
+    });
+    connect(CmdPri, &QPushButton::clicked, this, [this] { CmdPri_Click(); });
     connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
 }
 
 void 現地立会定形文::OpenL(qint64 TNo) {
     CurrentKey = TNo;
-    selection::runArmed(this, {true, true}, [this] {
+    const bool read = selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] {
         db::Recordset set(MainConnection, QStringLiteral("SELECT * FROM 現地立会依頼書定形文 WHERE Ano=?"),
                           db::LockType::ReadOnly, {CurrentKey});
         // A key without a set shows empty boxes.
@@ -99,6 +101,7 @@ void 現地立会定形文::OpenL(qint64 TNo) {
         for (int i = 0; i < 5; ++i) boxes[i]->setText(col(LineColumns[i]));
         RememberedName = TbTKN->text();
     });
+    if (!read) return;
     load();
     centreOnScreen();
     showModal(&CE現地立会依頼書::instance());
@@ -109,11 +112,15 @@ void 現地立会定形文::OpenL(qint64 TNo) {
 void 現地立会定形文::TbTKN_KeyPress(int& KeyAscii) {
     if (KeyAscii != 13) return;
     KeyAscii = 0;
-    selection::runArmed(this, {true, true}, [this] { nameCheck(); });
+    checkName();
 }
 
-void 現地立会定形文::TbTKN_LostFocus() {
-    selection::runArmed(this, {true, true}, [this] { nameCheck(); });
+void 現地立会定形文::TbTKN_LostFocus() { checkName(); }
+
+void 現地立会定形文::checkName() {
+    // Cancelled, the name stays typed and unchecked: the next Enter or move
+    // to another box checks it again.
+    selection::runArmed(this, {true, true, QStringLiteral("定形文名称の確認を中止しました。")}, [this] { nameCheck(); });
 }
 
 void 現地立会定形文::nameCheck() {
@@ -138,8 +145,9 @@ void 現地立会定形文::nameCheck() {
             return;
         }
     }
-    RememberedName = name;
+    // Accepted once the lists show it: a busy refill checks it again.
     RefillPhraseCombos();
+    RememberedName = name;
 }
 
 // ---------------------------------------------------------------- saving
@@ -158,16 +166,38 @@ void 現地立会定形文::CmdUd_Click() {
 }
 
 void 現地立会定形文::CmdPri_Click() {
+    // The name is asked outside the steps, so that a busy database asks
+    // about the check or the save without asking for the name again.
     QString name;
     for (;;) {
         name = ui::InputBox(QStringLiteral("保存する定形文の名称を入力して下さい"), QStringLiteral("新規定形文登録"),
                             QString());
         if (name.isEmpty()) return;
-        const QVariant taken =
-            MainConnection.scalar(QStringLiteral("SELECT 1 FROM 現地立会依頼書定形文 WHERE 名称 = ?"), {name});
-        if (taken.isNull()) break;
+        bool taken = false;
+        if (!selection::runArmed(this, {true, true, QStringLiteral("定形文を保存しませんでした。")}, [&] {
+                taken = !MainConnection.scalar(QStringLiteral("SELECT 1 FROM 現地立会依頼書定形文 WHERE 名称 = ?"), {name})
+                             .isNull();
+            }))
+            return;
+        if (!taken) break;
         ui::MsgBox(QStringLiteral("その名前はすでに登録されています"), ui::Exclamation, QStringLiteral("定形文登録"));
     }
+    if (!selection::runArmed(this, {true, true, QStringLiteral("定形文を保存しませんでした。")},
+                             [&] { saveAs(name); }))
+        return;
+    TbTKN->setText(name);
+    RememberedName = name;
+    // Stored already: refilling the lists is a step of its own, so that
+    // trying it again stores nothing twice.
+    selection::runArmed(this, {true, true, selection::ListCancelled}, [this] {
+        RefillPhraseCombos();
+        // The new set has the highest Ano, so it is the last entry of both lists.
+        for (ui::ComboList* list : {CE現地立会依頼書::instance().CbTeiKei, CE地域単位現地立会依頼書::instance().CbTeiKei})
+            list->setListIndex(list->ListCount() - 1);
+    });
+}
+
+void 現地立会定形文::saveAs(const QString& name) {
     db::Recordset sets(MainConnection, QStringLiteral("現地立会依頼書定形文"));
     GuardedTransaction([&] {
         sets.addNew();
@@ -178,13 +208,6 @@ void 現地立会定形文::CmdPri_Click() {
         sets.update();
     });
     CurrentKey = sets.lastInsertId();
-    sets.close();
-    TbTKN->setText(name);
-    RememberedName = name;
-    RefillPhraseCombos();
-    // The new set has the highest Ano, so it is the last entry of both lists.
-    for (ui::ComboList* list : {CE現地立会依頼書::instance().CbTeiKei, CE地域単位現地立会依頼書::instance().CbTeiKei})
-        list->setListIndex(list->ListCount() - 1);
 }
 
 void 現地立会定形文::CmdEnd_Click() { unload(); }

@@ -72,6 +72,10 @@ protected:
     void closeRequested() override { CmdEnd_Click(); }
 
 private:
+    // The name check as a step of its own.
+    void checkName();
     void nameCheck();
+    // Stores the boxes as a new set named `name`, which becomes the set edited.
+    void saveAs(const QString& name);
     bool checking_ = false;
 };

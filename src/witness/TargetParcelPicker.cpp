@@ -44,19 +44,20 @@ QString registeredLot(const QString& lot) {
     CmdPri = addButton(this, QStringLiteral("登録"), 3570, 4770, 1215, 360);
     CmdEnd = addButton(this, QStringLiteral("閉じる"), 4905, 4770, 1215, 360);
 
-    auto armed = [this](void (一覧表示用フォーム2::*h)()) {
-        return [this, h] { selection::runArmed(this, {true, true}, [&] { (this->*h)(); }); };
+    auto armed = [this](void (一覧表示用フォーム2::*h)(), const QString& cancelled) {
+        return [this, h, cancelled] { selection::runArmed(this, {true, true, cancelled}, [&] { (this->*h)(); }); };
     };
-    CbT->Click = armed(&一覧表示用フォーム2::CbT_Click);
-    CbS->Click = armed(&一覧表示用フォーム2::CbS_Click);
-    connect(CmdPri, &QPushButton::clicked, this, armed(&一覧表示用フォーム2::CmdPri_Click));
+    CbT->Click = armed(&一覧表示用フォーム2::CbT_Click, selection::ListCancelled);
+    CbS->Click = armed(&一覧表示用フォーム2::CbS_Click, selection::ListCancelled);
+    connect(CmdPri, &QPushButton::clicked, this,
+            armed(&一覧表示用フォーム2::CmdPri_Click, QStringLiteral("地番を登録しませんでした。")));
     connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
 }
 
 void 一覧表示用フォーム2::OpenL(qint64 owner) {
     ui::setMousePointer(ui::Pointer::Hourglass);
     SyoCD = owner;
-    const bool ok = selection::runArmed(this, {true, true}, [this] {
+    const bool ok = selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] {
         CbT->ClearSilently();
         CbS->ClearSilently();
         List->clear();
@@ -136,23 +137,24 @@ void 一覧表示用フォーム2::CmdPri_Click() {
     const int codeColumn = work.fieldIndex(QStringLiteral("CODE"));
     for (const db::Row& r : work.rows())
         if (!r.value(codeColumn).isNull()) registered.insert(r.value(codeColumn).toLongLong());
-    for (int i = 0; i < List->count(); ++i) {
-        const QListWidgetItem* item = List->item(i);
-        if (!item->isSelected()) continue;
-        const qint64 code = item->data(CodeRole).toLongLong();
-        if (registered.contains(code)) continue;
-        registered.insert(code);
-        // The parts come from the item itself, not from cutting its text,
-        // so names holding a full-width space register whole.
-        GuardedTransaction([&] {
+    // Every pick in one transaction: a busy database registers none of them.
+    GuardedTransaction([&] {
+        for (int i = 0; i < List->count(); ++i) {
+            const QListWidgetItem* item = List->item(i);
+            if (!item->isSelected()) continue;
+            const qint64 code = item->data(CodeRole).toLongLong();
+            if (registered.contains(code)) continue;
+            registered.insert(code);
+            // The parts come from the item itself, not from cutting its text,
+            // so names holding a full-width space register whole.
             work.addNew();
             work.setValue(QStringLiteral("CODE"), code);
             work.setValue(QStringLiteral("対象土地の所在"), item->data(LocationRole).toString());
             work.setValue(QStringLiteral("地番"), registeredLot(item->data(LotRole).toString()));
             work.setValue(QStringLiteral("登記名義人"), item->data(NameRole).toString());
             work.update();
-        });
-    }
+        }
+    });
     work.close();
     unload();
 }
@@ -160,7 +162,8 @@ void 一覧表示用フォーム2::CmdPri_Click() {
 void 一覧表示用フォーム2::CmdEnd_Click() { unload(); }
 
 void 一覧表示用フォーム2::Form_Unload() {
-    selection::runArmed(this, {true, true}, [this] {
+    // The window closes whatever comes: only the area chosen is not kept.
+    selection::runArmed(this, {true, true, QStringLiteral("選んだ地域を記録しませんでした。")}, [this] {
         if (!SettingsRow.isOpen() || SettingsRow.eof()) return;
         GuardedTransaction([this] {
             SettingsRow.setValue(QStringLiteral("A"), CbT->ChosenCode().value_or(-1));

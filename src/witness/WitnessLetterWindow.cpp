@@ -84,23 +84,28 @@ CE現地立会依頼書::CE現地立会依頼書() {
     CmdHi = addButton(this, QStringLiteral("追加"), 120, 7230, 900, 420, true);
     CmdHi->setVisible(false);
 
-    // Every handler reports its own failures in the error box.
+    // Every handler reports its own failures in the error box. A list the
+    // busy database would not give stays as it was.
     auto user = [this](void (CE現地立会依頼書::*h)()) {
-        return [this, h] { selection::runArmed(this, {true, true}, [&] { (this->*h)(); }); };
+        return [this, h] { selection::runArmed(this, {true, true, selection::ListCancelled}, [&] { (this->*h)(); }); };
+    };
+    // The windows these open run their own steps: the handlers are no step.
+    auto opening = [this](void (CE現地立会依頼書::*h)()) {
+        return [this, h] { selection::openArmed(this, [&] { (this->*h)(); }); };
     };
     CbT->Click = user(&CE現地立会依頼書::CbT_Click);
     CbS->Click = user(&CE現地立会依頼書::CbS_Click);
     CbC->Click = user(&CE現地立会依頼書::CbC_Click);
-    connect(CmdSyoUL, &QPushButton::clicked, this, user(&CE現地立会依頼書::CmdSyoUL_Click));
-    connect(CmdYpsiki, &QPushButton::clicked, this, user(&CE現地立会依頼書::CmdYpsiki_Click));
-    connect(CmdTiikiTanni, &QPushButton::clicked, this, user(&CE現地立会依頼書::CmdTiikiTanni_Click));
+    connect(CmdSyoUL, &QPushButton::clicked, this, opening(&CE現地立会依頼書::CmdSyoUL_Click));
+    connect(CmdYpsiki, &QPushButton::clicked, this, opening(&CE現地立会依頼書::CmdYpsiki_Click));
+    connect(CmdTiikiTanni, &QPushButton::clicked, this, opening(&CE現地立会依頼書::CmdTiikiTanni_Click));
     connect(CmdPri, &QPushButton::clicked, this, [this] { CmdPri_Click(); });
     connect(CmdEnd, &QPushButton::clicked, this, [this] { CmdEnd_Click(); });
-    connect(CmdHi, &QPushButton::clicked, this, user(&CE現地立会依頼書::CmdHi_Click));
+    connect(CmdHi, &QPushButton::clicked, this, opening(&CE現地立会依頼書::CmdHi_Click));
 }
 
 void CE現地立会依頼書::OpenL(QWidget* owner) {
-    if (!RequireBeforeParcels()) {
+    if (!RequireBeforeParcels(windowTitle())) {
         ui::setMousePointer(ui::Pointer::Default);
         return;
     }
@@ -112,8 +117,12 @@ void CE現地立会依頼書::OpenL(QWidget* owner) {
 void CE現地立会依頼書::Form_Load() {
     centreOnScreen();
     ui::setMousePointer(ui::Pointer::Hourglass);
-    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); });
+    // Cancelled while another program held the database, the window does
+    // not show, as its message says.
+    bool cancelled = false;
+    selection::runArmed(this, {true, true, selection::LoadCancelled}, [this] { loadSteps(); }, &cancelled);
     ui::setMousePointer(ui::Pointer::Default);
+    if (cancelled) unload();
 }
 
 void CE現地立会依頼書::loadSteps() {
@@ -245,7 +254,9 @@ void CE現地立会依頼書::CmdSyoUL_Click() {
     OwnerCode = PickRow.value(0).toLongLong();
     TbNa->setText(textOf(PickRow.value(1)));
     TbJusyo->setText(textOf(PickRow.value(2)));
-    FillOwnerParcelList();
+    // The owner's parcels are this window's own step.
+    LV->clearItems();
+    selection::runArmed(this, {true, true, selection::ListCancelled}, [this] { FillOwnerParcelList(); });
 }
 
 // ---------------------------------------------------------------- buttons
@@ -258,34 +269,16 @@ void CE現地立会依頼書::CmdYpsiki_Click() {
 
 // The area letters open over the main menu too, not over this window.
 void CE現地立会依頼書::CmdTiikiTanni_Click() {
-    const QVariantList before = storedSharedInputs();
-    CE地域単位現地立会依頼書::instance().OpenL(parentWidget());
-    takeSharedInputsStoredSince(before);
-}
-
-namespace {
-// The inputs both letter windows store, in the order of the boxes below.
-const char* const SharedInputs[] = {"依頼人", "実施主体", "実施機関", "定形文番号"};
-}  // namespace
-
-QVariantList CE現地立会依頼書::storedSharedInputs() {
-    QVariantList out;
-    LetterRow.requery();
-    if (LetterRow.eof()) return out;
-    for (const char* c : SharedInputs) out << LetterRow.value(QString::fromUtf8(c));
-    return out;
-}
-
-void CE現地立会依頼書::takeSharedInputsStoredSince(const QVariantList& before) {
-    // What the area window stored while it was open was typed after what
-    // these boxes hold, so it replaces them; an input it left as it was
-    // keeps what was typed here, stored or not.
-    const QVariantList now = storedSharedInputs();
-    if (now.size() != before.size()) return;
+    CE地域単位現地立会依頼書& area = CE地域単位現地立会依頼書::instance();
+    area.OpenL(parentWidget());
+    // What the area window stored was typed after what these boxes hold, so
+    // it replaces them, whatever it is; a window that stored nothing leaves
+    // what was typed here, stored or not.
+    const QVariantList& stored = area.StoredInputs;
+    if (stored.size() != 4) return;
     QLineEdit* boxes[] = {TbIr, TbSyutai, TbKikan};
-    for (int i = 0; i < 3; ++i)
-        if (now[i] != before[i]) boxes[i]->setText(textOf(now[i]));
-    if (now[3] != before[3]) CbTeiKei->setListIndex(CbTeiKei->findData(now[3]));
+    for (int i = 0; i < 3; ++i) boxes[i]->setText(textOf(stored[i]));
+    CbTeiKei->setListIndex(CbTeiKei->findData(stored[3]));
 }
 
 void CE現地立会依頼書::CmdHi_Click() {

@@ -92,8 +92,4 @@ private:
     void dropOwner();
     QVector<db::Row> ownerParcels() const;
     void printSteps();
-    // 依頼人, 実施主体, 実施機関 and 定形文番号 as 現地立会依頼書 holds them now.
-    QVariantList storedSharedInputs();
-    // Takes into the boxes each of those inputs that differs from `before`.
-    void takeSharedInputsStoredSince(const QVariantList& before);
 };

@@ -86,7 +86,7 @@ class TestBusyEditors : public QObject {
                         SelectM::instance().CmdCyo_Click();
                         return MstEdit4::instance().isLoaded() && MstEdit4::instance().windowTitle() == "町・村マスタ";
                     },
-                    "マスタ選択", "画面の表示を中止しました。", false};
+                    "町・村マスタ", "画面の表示を中止しました。", false};
         if (name == "parcel list opening")
             return {[] {}, [] {
                         auto& w = HituMAll::instance();
@@ -117,7 +117,7 @@ class TestBusyEditors : public QObject {
                         auto& w = EditKyoU::instance();
                         return whileModal(w, [&w] { w.OpenL(1, "Z"); }, [&w] { return w.DBGrid->rowCount() == 2; });
                     },
-                    "共有者情報", "画面の表示を中止しました。", false};
+                    "調査前共有者情報", "画面の表示を中止しました。", false};
         if (name == "other-rights editor opening")
             return {[] {}, [] {
                         auto& w = EditEtc::instance();

@@ -88,6 +88,10 @@ private slots:
         QVERIFY(m.text.contains("コンピュータ名：" + QSysInfo::machineHostName()));
         QVERIFY(m.text.contains("プロセス番号：" + QString::number(QCoreApplication::applicationPid())));
         QVERIFY(!m.text.contains("削除"));   // same computer: nothing to delete by hand
+        QVERIFY(m.text.endsWith(QString("\n\nコンピュータ %1 で動いている Kolvane（プロセス番号 %2）を終了してから、"
+                                        "もう一度起動して下さい。")
+                                    .arg(QSysInfo::machineHostName())
+                                    .arg(QCoreApplication::applicationPid())));
         QCOMPARE(m.icon(), int(ui::Exclamation));
         QCOMPARE(m.title, QString("起動エラー"));
         // Once the first program has ended, the start goes through.
@@ -272,6 +276,85 @@ private slots:
                  DbHolderToken());
     }
 
+    // After a crash the old process number may belong to another live
+    // process, even one of the same name (another survey's Kolvane): a
+    // holder whose start time is not that process's is stale, and taken
+    // over quietly; the process that really holds it is refused.
+    void aReusedProcessNumberIsNoHolder_data() {
+        QTest::addColumn<QString>("where");   // what names the process
+        QTest::addColumn<int>("startedAgo");  // seconds before the process started; 0: its own start
+        QTest::newRow("record, reused") << "record" << 3600;
+        QTest::newRow("record of an older version, reused") << "old record" << 3600;
+        QTest::newRow("lock file, reused") << "lock file" << 3600;
+        QTest::newRow("record, the process itself") << "record" << 0;
+        QTest::newRow("lock file, the process itself") << "lock file" << 0;
+    }
+    void aReusedProcessNumberIsNoHolder() {
+        QFETCH(QString, where);
+        QFETCH(int, startedAgo);
+        fixture::TempDb tmp;
+        QVERIFY(startProgram(tmp.path));
+        MainConnection.close();
+        ReleaseDbLock();
+        // A live process of this program's name: a child waiting to be ended.
+        const pid_t child = fork();
+        if (child == 0)
+            for (;;) pause();
+        struct Ender {
+            pid_t pid;
+            ~Ender() {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        } ender{child};
+        QTest::qWait(50);
+        QFile stat(QString("/proc/%1/stat").arg(child));
+        QVERIFY(stat.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        QFile procStat("/proc/stat");
+        QVERIFY(procStat.open(QIODevice::ReadOnly));
+        qint64 btime = 0;
+        for (const QByteArray& l : procStat.readAll().split('\n'))
+            if (l.startsWith("btime ")) btime = l.mid(6).toLongLong();
+        const QDateTime childStart = QDateTime::fromMSecsSinceEpoch(
+            btime * 1000 + fields.value(19).toLongLong() * 1000 / sysconf(_SC_CLK_TCK), Qt::UTC);
+        const QDateTime recorded = childStart.addSecs(-startedAgo);
+        if (where == "lock file") {
+            QFile lock(DbLockPath(tmp.path));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(child) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
+                       QSysInfo::machineHostName().toUtf8() + "\n");
+            QVERIFY(lock.flush());
+            QVERIFY(lock.setFileTime(recorded.addSecs(startedAgo ? 0 : 1), QFileDevice::FileModificationTime));
+        } else {
+            const QString text = where == "old record" ? recorded.toLocalTime().toString(Qt::ISODate)
+                                                       : recorded.toString(Qt::ISODateWithMs);
+            sqlite3* h = nullptr;
+            sqlite3_open(tmp.path.toUtf8().constData(), &h);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, QString("UPDATE %1 SET プロセス番号=?, 開始時刻=?, 識別='theirs'").arg(DbHolderTable).toUtf8(),
+                               -1, &st, nullptr);
+            sqlite3_bind_int64(st, 1, child);
+            const QByteArray t = text.toUtf8();
+            sqlite3_bind_text(st, 2, t.constData(), t.size(), SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+        }
+        const bool started = startProgram(tmp.path);
+        const QStringList shown = fixture::messages();
+        if (startedAgo) {
+            QVERIFY2(started, qPrintable(shown.join("|")));
+            QCOMPARE(shown, QStringList());
+            QCOMPARE(MainConnection.scalar(QString("SELECT group_concat(プロセス番号) FROM %1").arg(DbHolderTable)).toLongLong(),
+                     QCoreApplication::applicationPid());
+        } else {
+            QVERIFY(!started);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown[0].contains("プロセス番号：" + QString::number(child)));
+        }
+    }
+
     void filesThatAreNoKolvaneDatabase_data() {
         QTest::addColumn<QByteArray>("make");   // SQL for another program's database; empty: a 0-byte file
         QTest::addColumn<QString>("cause");
@@ -333,6 +416,31 @@ private slots:
         MainConnection.open(tmp.path);
         QVERIFY(!MainConnection.isReadOnly());
         CheckDatabaseUsable();   // a file only its owner can write is fine
+        MainConnection.close();
+
+        // The start-up says it in Japanese only, and what to do.
+        QVERIFY(!RunStartUp([&] {
+            DbPath = tmp.path;
+            MainConnection.open(tmp.path, 10000, true);
+            CheckDatabaseUsable();
+        }));
+        MainConnection.close();
+        QCOMPARE(fixture::messages(),
+                 QStringList({"データベースを開けませんでした。\n\n"
+                              "データベースに書き込めません（ファイルまたはフォルダが読み取り専用です）。\nエラー番号：8\n\n"
+                              "ファイル " + tmp.path + " と、そのフォルダ " + tmp.folder() +
+                              " を書き込みできるようにしてから、もう一度起動して下さい。"}));
+    }
+
+    // A file that is not there: where to put it, in Japanese only.
+    void aMissingFileSaysWhereItGoes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolvane.db");
+        QVERIFY(!startProgram(path));
+        QCOMPARE(fixture::messages(),
+                 QStringList({"データベースを開けませんでした。\n\nデータベースファイルが見つかりません。\nエラー番号：" +
+                              QString::number(db::ErrFileMissing) + "\n\nKolvane のデータベースファイルを " + path +
+                              " に置いてから、もう一度起動して下さい。"}));
     }
 
     // The whole start-up as a user who may not write the file.
@@ -348,7 +456,11 @@ private slots:
             fixture::answerMessages(ui::OK);
             const bool started = startProgram(tmp.path);
             const QString text = ui::seam().msgLog.value(0).text;
-            _exit(!started && text.contains("データベースに書き込めません") ? 0 : 1);
+            _exit(!started && text.contains("データベースに書き込めません") &&
+                          text.endsWith("を書き込みできるようにしてから、もう一度起動して下さい。") &&
+                          !text.contains("readonly")
+                      ? 0
+                      : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);

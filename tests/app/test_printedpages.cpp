@@ -40,11 +40,11 @@ QStringList pageLines(const report::Document& doc) {
                                                                          : QStringLiteral("portrait"));
     for (int page = 0; page < doc.pageCount(); ++page) {
         out << QStringLiteral("-- page %1: %2").arg(page + 1).arg(doc.sectionNames(page).join(QLatin1Char(' ')));
-        for (const report::Band& b : doc.pages[page].bands) {
+        for (const report::Band& b : doc.bands(page)) {
             const report::SectionShape& s = doc.sections[b.section];
             for (size_t i = 0; i < s.controls.size(); ++i) {
                 const report::ControlShape& c = s.controls[i];
-                if (c.textSlot < 0 || (!b.hidden.isEmpty() && b.hidden[int(i)])) continue;
+                if (c.textSlot < 0 || doc.isHidden(b, int(i))) continue;
                 const QString text = doc.bandText(b, c);
                 if (text.isEmpty()) continue;
                 out << QStringLiteral("%1.%2.%3 %4,%5 %6")

@@ -70,11 +70,14 @@ private slots:
         QCOMPARE(w.CbK->count(), 1);
         QCOMPARE(w.CbK->currentIndex(), -1);
         w.CbK->choose(0);
-        w.Txt[2]->setText("3");
+        // What an input method commits into the number boxes is stored half-width.
+        w.Txt[2]->setText("３");
         w.Txt[3]->setText("1");
-        w.Txt[8]->setText("北辺県東町");
-        w.Txt[9]->setText("20");
-        w.Txt[38]->setText("123");
+        w.Txt[4]->setText("１２０");
+        w.Txt[8]->setText("北辺県東町１２３");
+        w.Txt[9]->setText("２０");
+        w.Txt[10]->setText("１２");
+        w.Txt[38]->setText("１２３");
         const Document* doc = print(w);
         QVERIFY(doc);
         QCOMPARE(ui::seam().previewLog.last().title, QString("地籍調査票綴"));
@@ -83,15 +86,19 @@ private slots:
         QCOMPARE(r.mid(0, 5), db::Row({1, 2, 3, 6, 1}));
         QCOMPARE(r[5].toString(), QString("3"));
         QCOMPARE(r[6].toString(), QString("1"));
-        QCOMPARE(r[7].toString(), QString(" "));
+        QCOMPARE(r[7].toString(), QString("120"));
+        QCOMPARE(r[11].toString(), QString("北辺県東町１２３"));   // a name keeps its digits
+        QCOMPARE(r[12].toString(), QString("20"));
+        QCOMPARE(r[13].toString(), QString("12"));
         QCOMPARE(r[41].toString(), QString("123"));
+        QCOMPARE(w.Txt[38]->text(), QString("123"));   // the box shows what is stored
         QCOMPARE(doc->pageCount(), 1);
         QCOMPARE(doc->text(0, "市・郡名"), QString("南"));
         QCOMPARE(doc->text(0, "町・村名"), QString("東"));
         QCOMPARE(doc->text(0, "大字名"), QString("下野"));
         QCOMPARE(doc->text(0, "小字名"), QString("森下"));
         QCOMPARE(doc->text(0, "A"), QString("3"));
-        QCOMPARE(doc->text(0, "G"), QString("北辺県東町"));
+        QCOMPARE(doc->text(0, "G"), QString("北辺県東町１２３"));
         QCOMPARE(doc->text(0, "H"), QString("20"));
         QCOMPARE(doc->text(0, "KK"), QString("123"));
         for (const auto& p : doc->primitives(0)) QVERIFY2(p.text != "北辺県", "no 都道府県 on the cover");
@@ -165,8 +172,8 @@ private slots:
         QCOMPARE(w.Txt[16]->maxLength(), 255);
         QCOMPARE(w.Txt[10]->maxLength(), 32767);
         w.Txt[4]->setText("1");
-        w.Txt[5]->setText("250-3");
-        w.Txt[15]->setText("45");
+        w.Txt[5]->setText("２５０－３");
+        w.Txt[15]->setText("４５");
         w.Txt[16]->setText("東町");
         w.Txt[6]->clear();
         const Document* doc = print(w);

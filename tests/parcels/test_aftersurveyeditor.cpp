@@ -663,7 +663,7 @@ private slots:
     }
 
     // What a Japanese input method commits into the number boxes is read as
-    // the number it shows; a 地番 is stored half-width.
+    // the number it shows; a 地番 and a map number are stored half-width.
     void fullWidthInputInTheNumberBoxesAndTheLot() {
         open();
         w->TbChiS2->setText("１２．５");
@@ -673,10 +673,12 @@ private slots:
         QVERIFY(ui::seam().msgLog.isEmpty());
         w->TbChiS2->setText("３３");
         w->TbChiN2->setText("１－２");
+        w->TbZNo->setText("Ⅳ－１２");
         w->CmdUd_Click();
         QVERIFY(ui::seam().msgLog.isEmpty());
-        QCOMPARE(afterRows(1, "地番,地積"), QVector<db::Row>({{"1-2", "33"}}));
+        QCOMPARE(afterRows(1, "地番,地積,地図番号"), QVector<db::Row>({{"1-2", "33", "Ⅳ-12"}}));
         QCOMPARE(w->TbChiN2->text(), QString("1-2"));   // the box shows what is stored
+        QCOMPARE(w->TbZNo->text(), QString("Ⅳ-12"));
         // Full-width or not, an area has no sign.
         w->TbChiS2->setText("－５");
         k = 13;

@@ -160,8 +160,8 @@ class TestBusyRule : public QObject {
         }
         if (name == "guard before a window opens") {
             auto opened = std::make_shared<bool>(false);
-            return {[] {}, [opened] { *opened = RequireBeforeParcels(); }, [opened] { return *opened; },
-                    "画面の表示を中止しました。", "Kolvane", [opened] { return !*opened; }};
+            return {[] {}, [opened] { *opened = RequireBeforeParcels("地籍簿表紙"); }, [opened] { return *opened; },
+                    "画面の表示を中止しました。", "地籍簿表紙", [opened] { return !*opened; }};
         }
         return {};
     }

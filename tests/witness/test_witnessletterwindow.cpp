@@ -226,8 +226,9 @@ private slots:
     }
 
     // The area window opened from here stores 依頼人, 実施主体, 実施機関 and
-    // the phrase set when it prints; closing this window afterwards keeps
-    // them. What it did not store keeps what was typed here.
+    // the phrase set when it prints; this window takes every one of them,
+    // whatever was typed here, and closing it afterwards keeps them. When
+    // the area window stored nothing, what was typed here stays.
     void areaWindowsStoredInputsOutliveThisWindow() {
         wf::fill();
         wf::setArea(1, 1, 1);
@@ -251,8 +252,7 @@ private slots:
         QCOMPARE(wf::inputs().mid(3), QVariantList({"西町長", "西町", "東町測量", 2}));
         w->CmdEnd->click();
         QVERIFY(!w->isLoaded());
-        QCOMPARE(wf::inputs(),
-                 QVariantList({7, "北辺県南郡東町一丁目1番地", "山田太郎", "西町長", "西町", "ここで打った機関", 2}));
+        QCOMPARE(wf::inputs(), QVariantList({7, "北辺県南郡東町一丁目1番地", "山田太郎", "西町長", "西町", "東町測量", 2}));
 
         // Closed without a print, the area window stores nothing: what was
         // typed here is what this window stores.
@@ -265,8 +265,34 @@ private slots:
         w->CmdTiikiTanni->click();
         QCOMPARE(w->TbIr->text(), QString("ここで打った依頼人"));
         w->CmdEnd->click();
-        QCOMPARE(wf::inputs().mid(3), QVariantList({"ここで打った依頼人", "西町", "ここで打った機関", 2}));
+        QCOMPARE(wf::inputs().mid(3), QVariantList({"ここで打った依頼人", "西町", "東町測量", 2}));
         QVERIFY(ui::seam().msgLog.isEmpty());
+    }
+
+    // The value the area window printed last is taken even when it is the
+    // value stored before it opened.
+    void areaWindowsLastPrintIsTakenWhateverItIs() {
+        wf::fill();
+        wf::setArea(1, 1, 1);
+        wf::setInputs(7, "北辺県南郡東町一丁目1番地", "山田太郎", 1, "前回依頼人");
+        ui::seam().preview = [](const ui::PreviewCall&) {};
+        w->load();
+        w->TbIr->setText("O依頼人");
+        CE地域単位現地立会依頼書* area = &CE地域単位現地立会依頼書::instance();
+        QTimer::singleShot(0, [&] {
+            area->Lv->userToggle(0);
+            area->Lv2->setChecked(0, true);
+            area->TbIr->setText("A1");
+            area->CmdPri->click();
+            area->TbIr->setText("前回依頼人");
+            area->CmdPri->click();
+            area->CmdEnd->click();
+        });
+        w->CmdTiikiTanni->click();
+        QCOMPARE(ui::seam().previewLog.size(), 2);
+        QCOMPARE(w->TbIr->text(), QString("前回依頼人"));
+        w->CmdEnd->click();
+        QCOMPARE(wf::inputs().value(3), QVariant("前回依頼人"));
     }
 
     void frame() {

@@ -43,6 +43,12 @@ void bindAll(sqlite3* h, sqlite3_stmt* s, const QVariantList& params) {
             case QMetaType::Float:
                 rc = sqlite3_bind_double(s, i + 1, v.toDouble());
                 break;
+            case QMetaType::QByteArray: {
+                // A text read as it was stored (columnToBind).
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_text(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
             default: {
                 QByteArray b = v.toString().toUtf8();
                 rc = sqlite3_bind_text(s, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -133,6 +139,24 @@ void areaInt(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, fal
 void areaDec(sqlite3_context* c, int n, sqlite3_value** v) { areaFn(c, n, v, true); }
 
 }  // namespace
+
+std::optional<std::string_view> columnUtf8(sqlite3_stmt* s, int column) {
+    if (sqlite3_column_type(s, column) == SQLITE_NULL) return std::nullopt;
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return std::string_view(t ? t : "", size_t(sqlite3_column_bytes(s, column)));
+}
+
+QVariant columnToBind(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, column));
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return QVariant(QByteArray(t ? t : "", sqlite3_column_bytes(s, column)));
+    }
+    }
+}
 
 QString translateSql(const QString& sql) {
     if (!sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) return sql;
@@ -313,25 +337,34 @@ void Connection::executeScript(const QString& sql) {
     }
 }
 
-QVector<Row> Connection::query(const QString& sqlIn, const QVariantList& params, QStringList* columns) {
+void Connection::eachRow(const QString& sqlIn, const QVariantList& params,
+                         const std::function<void(sqlite3_stmt*)>& row, QStringList* columns) {
     requireOpen(handle_);
     Lease st(*this, translateSql(sqlIn), params);
-    QVector<Row> out;
-    if (!st.s) return out;
+    if (!st.s) return;
     // The columns are read after the first step: a statement kept from
     // before another connection changed the schema is compiled again there.
     int rc = sqlite3_step(st.s);
-    const int n = sqlite3_column_count(st.s);
     if (columns) {
+        const int n = sqlite3_column_count(st.s);
         columns->clear();
         for (int i = 0; i < n; ++i) columns->append(QString::fromUtf8(sqlite3_column_name(st.s, i)));
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.s)) {
-        Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = columnValue(st.s, i);
-        out.append(std::move(r));
-    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.s)) row(st.s);
     if (rc != SQLITE_DONE) fail(handle_, rc);
+}
+
+QVector<Row> Connection::query(const QString& sql, const QVariantList& params, QStringList* columns) {
+    QVector<Row> out;
+    eachRow(
+        sql, params,
+        [&](sqlite3_stmt* s) {
+            const int n = sqlite3_column_count(s);
+            Row r(n);
+            for (int i = 0; i < n; ++i) r[i] = columnValue(s, i);
+            out.append(std::move(r));
+        },
+        columns);
     return out;
 }
 

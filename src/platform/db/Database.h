@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 struct sqlite3;
@@ -84,6 +86,11 @@ public:
     // Runs a SELECT and returns all rows; column names into *columns when given.
     QVector<Row> query(const QString& sql, const QVariantList& params = {},
                        QStringList* columns = nullptr);
+    // Runs a SELECT and hands each row to `row` as it is stepped, to be read
+    // in place with sqlite3_column_* (no copy of the row is made); column
+    // names into *columns when given, before the first row.
+    void eachRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row,
+                 QStringList* columns = nullptr);
     // First column of the first row, or Null when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     qint64 lastInsertRowId() const;
@@ -115,6 +122,13 @@ private:
     QString path_;
     bool inTransaction_ = false;
 };
+
+// The text of a column of the row a statement is on, in UTF-8 as stored,
+// valid until the next step; no value for Null. A number reads as its text.
+std::optional<std::string_view> columnUtf8(sqlite3_stmt* s, int column);
+// A value of the row a statement is on, to be bound again: Null, a number,
+// or a text kept in UTF-8 (a QByteArray, which binds as the same text).
+QVariant columnToBind(sqlite3_stmt* s, int column);
 
 // Jet-to-SQLite text rules applied to every statement.
 QString translateSql(const QString& sql);

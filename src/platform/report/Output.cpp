@@ -14,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -83,9 +82,9 @@ PageRun::PageRun(const Document& doc, QWidget* owner, const QString& doing)
 
 PageRun::~PageRun() { delete dialog_.data(); }
 
-OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& page) {
+OutputResult PageRun::run(const QVector<int>& pages, const std::function<bool(int)>& page) {
     cancelled_ = false;
-    const int total = last - first + 1;
+    const int total = int(pages.size());
     const bool stepped = owner_ != nullptr;
     const ui::Pointer pointerBefore = ui::mousePointer();
     if (stepped) ui::setMousePointer(ui::Pointer::Hourglass);
@@ -99,9 +98,9 @@ OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& p
     slice.start();
     if (stepped) QCoreApplication::processEvents();
     OutputResult result = OutputResult::Done;
-    for (int i = first; i <= last; ++i) {
+    for (int k = 0; k < total; ++k) {
         if (stepped && slice.elapsed() >= SliceMs) {
-            if (dialog_) dialog_->setDone(i - first);
+            if (dialog_) dialog_->setDone(k);
             QCoreApplication::processEvents();
             slice.restart();
         }
@@ -109,12 +108,14 @@ OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& p
             result = OutputResult::Cancelled;
             break;
         }
-        if (!page(i)) {
+        if (!page(pages[k])) {
             result = OutputResult::Failed;
             break;
         }
-        if (afterPageForTests) afterPageForTests(i);
+        if (afterPageForTests) afterPageForTests(pages[k]);
     }
+    // A cancel while the last page was drawn still counts.
+    if (result == OutputResult::Done && cancelled_) result = OutputResult::Cancelled;
     delete dialog_.data();
     if (stepped) ui::setMousePointer(pointerBefore);
     return result;
@@ -122,14 +123,14 @@ OutputResult PageRun::run(int first, int last, const std::function<bool(int)>& p
 
 // ------------------------------------------------------------------ PDF
 
-namespace {
-
 QPageLayout pageLayoutOf(const Document& doc) {
     return QPageLayout(QPageSize(QPageSize::A4),
                        doc.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
+
+namespace {
 
 // The temporary files carry the program's process id, so that a save can
 // tell the leftovers of a killed program from the file another running
@@ -168,7 +169,9 @@ private:
     qint64 written_ = 0;
 };
 
-QString reasonOf(int err) {
+}  // namespace
+
+QString fileErrorReason(int err) {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -188,7 +191,9 @@ QString reasonOf(int err) {
     }
 }
 
-OutputOutcome failed(int err) { return {OutputResult::Failed, reasonOf(err)}; }
+namespace {
+
+OutputOutcome failed(int err) { return {OutputResult::Failed, fileErrorReason(err)}; }
 
 }  // namespace
 
@@ -210,7 +215,8 @@ void removeLeftoverPdfTemps(const QString& folder) {
     }
 }
 
-OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
+OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run,
+                       const QVector<int>& pages) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir()) return failed(ENOENT);
@@ -231,21 +237,31 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
         QPainter painter;
         if (!painter.begin(&writer)) return failed(file.error ? file.error : EIO);
         PageFonts fonts;
+        OutsideBmpText outsideBmp;
+        fonts.outsideBmp = &outsideBmp;
+        QVector<int> chosen = pages;
+        if (chosen.isEmpty())
+            for (int i = 0; i < doc.pageCount(); ++i) chosen << i;
+        bool first = true;
         auto drawOne = [&](int i) {
-            if (i > 0) writer.newPage();
+            if (!first) writer.newPage();
+            first = false;
             renderPage(painter, doc, i, fonts);
             return file.error == 0;
         };
-        const int last = doc.pageCount() - 1;
         if (run) {
-            result = run->run(0, last, drawOne);
+            result = run->run(chosen, drawOne);
         } else {
-            for (int i = 0; i <= last && result == OutputResult::Done; ++i)
-                if (!drawOne(i)) result = OutputResult::Failed;
+            for (int i : chosen)
+                if (!drawOne(i)) {
+                    result = OutputResult::Failed;
+                    break;
+                }
         }
         const bool ended = painter.end();
         if (result == OutputResult::Cancelled) return {OutputResult::Cancelled, QString()};
         if (result == OutputResult::Done && !ended) result = OutputResult::Failed;
+        if (result == OutputResult::Done && !outsideBmp.appendTo(file) && !file.error) file.error = EIO;
     }
     errno = 0;
     if (result == OutputResult::Done && !file.flush() && !file.error) file.error = errno ? errno : EIO;
@@ -266,48 +282,6 @@ OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run) {
 
 bool exportPdf(const Document& doc, const QString& path) {
     return writePdf(doc, path, nullptr).result == OutputResult::Done;
-}
-
-// ------------------------------------------------------------------ printer
-
-void preparePrinter(const Document& doc, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc));
-    printer.setDocName(doc.title);
-}
-
-OutputResult printDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage,
-                           PageRun* run) {
-    if (doc.pageCount() == 0) return OutputResult::Done;
-    const int first = fromPage > 0 ? fromPage : 1;
-    const int last = toPage > 0 ? qMin(toPage, doc.pageCount()) : doc.pageCount();
-    QPainter painter;
-    if (!painter.begin(&printer)) return OutputResult::Failed;
-    const double scale = printer.resolution() / 1440.0;
-    PageFonts fonts;
-    auto drawOne = [&](int i) {
-        if (i > first - 1) printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        renderPage(painter, doc, i, fonts);
-        painter.restore();
-        return true;
-    };
-    OutputResult result = OutputResult::Done;
-    if (run) {
-        result = run->run(first - 1, last - 1, drawOne);
-    } else {
-        for (int i = first - 1; i <= last - 1; ++i) drawOne(i);
-    }
-    if (result == OutputResult::Cancelled) {
-        printer.abort();
-        if (painter.isActive()) painter.end();
-        // Printed to a file, the pages so far would pass for the whole.
-        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-            QFile::remove(printer.outputFileName());
-        return result;
-    }
-    return painter.end() ? result : OutputResult::Failed;
 }
 
 }  // namespace report

@@ -6,11 +6,12 @@
 
 #include "platform/report/Report.h"
 
+#include <QPageLayout>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <functional>
 
-class QPrinter;
 class QWidget;
 
 namespace report {
@@ -31,9 +32,9 @@ public:
     PageRun(const PageRun&) = delete;
     PageRun& operator=(const PageRun&) = delete;
 
-    // Calls `page` for the 0-based pages first..last in order; a false from
+    // Calls `page` for each of the 0-based `pages` in order; a false from
     // it ends the run as Failed. Cancelled when cancel() came in between.
-    OutputResult run(int first, int last, const std::function<bool(int)>& page);
+    OutputResult run(const QVector<int>& pages, const std::function<bool(int)>& page);
     // Stops the run before its next page (from a click, a close, a test).
     void cancel() { cancelled_ = true; }
 
@@ -51,10 +52,12 @@ struct OutputOutcome {
     QString reason;
 };
 
-// Writes every page to the PDF file `path` through a temporary file in the
-// same folder, renamed over `path` only once it is complete: a failure or a
-// cancel leaves `path` as it was and no temporary file. `run` may be null.
-OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run);
+// Writes the 0-based `pages` (empty: every page) to the PDF file `path`
+// through a temporary file in the same folder, renamed over `path` only
+// once it is complete: a failure or a cancel leaves `path` as it was and no
+// temporary file. `run` may be null.
+OutputOutcome writePdf(const Document& doc, const QString& path, PageRun* run,
+                       const QVector<int>& pages = {});
 // The same without progress; false when the file could not be written.
 bool exportPdf(const Document& doc, const QString& path);
 
@@ -64,12 +67,11 @@ void removeLeftoverPdfTemps(const QString& folder);
 // Whether a file name is one of those temporary files.
 bool isPdfTempName(const QString& fileName);
 
-// Sets the printer to the document's paper and orientation with no margins.
-void preparePrinter(const Document& doc, QPrinter& printer);
-// Prints the pages fromPage..toPage (1-based; 0, 0 for all) on a prepared
-// printer; a cancel aborts the print job.
-OutputResult printDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0,
-                           PageRun* run = nullptr);
+// The document's paper: A4 in its orientation, no margins.
+QPageLayout pageLayoutOf(const Document& doc);
+
+// The sentence that says why a file could not be written, from the errno.
+QString fileErrorReason(int err);
 
 // Hooks for tests: called after each page drawn by a run; and, when not
 // negative, the number of bytes after which the PDF's temporary file fails

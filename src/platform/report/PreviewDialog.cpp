@@ -1,5 +1,6 @@
 #include "platform/report/PreviewDialog.h"
 
+#include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ui.h"
 
@@ -11,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -249,28 +248,8 @@ void PreviewDialog::showEvent(QShowEvent* e) {
 }
 
 void PreviewDialog::printPages() {
-    QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(doc_, printer);
-    QPrintDialog dlg(&printer, this);
-    dlg.setWindowTitle(QStringLiteral("印刷"));
-    dlg.setMinMax(1, qMax(1, doc_.pageCount()));
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange);
-    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage);
-    if (dlg.exec() != QDialog::Accepted) return;
-    int from = 0, to = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        from = printer.fromPage();
-        to = printer.toPage();
-    } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = page_ + 1;
-    }
-    preparePrinter(doc_, printer);   // the dialog may have changed the paper
-    PageRun run(doc_, this, QStringLiteral("印刷しています。"));
-    run_ = &run;
-    const OutputResult result = printDocument(doc_, printer, from, to, &run);
-    run_ = nullptr;
-    if (result == OutputResult::Failed)
-        ui::MsgBox(QStringLiteral("印刷できませんでした。"), ui::Critical, doc_.title);
+    if (run_) return;
+    askAndPrint(doc_, page_, this, run_);
     if (closeWhenDone_) QDialog::done(QDialog::Accepted);
 }
 
@@ -293,23 +272,29 @@ void PreviewDialog::savePdf() {
     const QString caption = QStringLiteral("PDFファイルに保存");
     QString proposed = doc_.title;
     proposed.replace(QLatin1Char('/'), QLatin1Char('_'));
-    QString path = ui::SaveFileName(this, caption,
-                                    QDir(pdfStartFolder()).filePath(proposed + QStringLiteral(".pdf")),
-                                    QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    path = QFileInfo(path).absoluteFilePath();
-    // Asked here, for the name the file will really have.
-    if (QFileInfo::exists(path) &&
-        ui::MsgBox(QStringLiteral("%1 は既にあります。\n上書きしますか?").arg(QFileInfo(path).fileName()),
-                   ui::YesNo | ui::Question | ui::DefaultButton2, caption) != ui::Yes)
-        return;
-    if (storeFolder_) storeFolder_(QFileInfo(path).absolutePath());
+    QString start = QDir(pdfStartFolder()).filePath(proposed + QStringLiteral(".pdf"));
+    QString path;
+    for (;;) {
+        path = ui::SaveFileName(this, caption, start, QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) return;
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+        path = QFileInfo(path).absoluteFilePath();
+        // Asked here, for the name the file will really have. "いいえ" is
+        // not the end of the save: the user picks another name, starting
+        // from this one.
+        if (!QFileInfo::exists(path) ||
+            ui::MsgBox(QStringLiteral("%1 は既にあります。\n上書きしますか?").arg(QFileInfo(path).fileName()),
+                       ui::YesNo | ui::Question | ui::DefaultButton2, caption) == ui::Yes)
+            break;
+        start = path;
+    }
 
     PageRun run(doc_, this, QStringLiteral("PDFファイルに保存しています。"));
     run_ = &run;
     const OutputOutcome outcome = writePdf(doc_, path, &run);
     run_ = nullptr;
+    // Only a folder a file was saved in is the next save's start.
+    if (outcome.result == OutputResult::Done && storeFolder_) storeFolder_(QFileInfo(path).absolutePath());
     if (outcome.result == OutputResult::Failed) {
         QString text = QStringLiteral("PDFファイルを保存できませんでした。\n") + path + QStringLiteral("\n") +
                        outcome.reason;

@@ -33,7 +33,7 @@ public:
 
     // Where the PDF save dialog starts: the folder `load` gives when it is
     // there, else the user's documents folder; `store` keeps the folder of
-    // each save.
+    // each save that wrote its file (not one that failed or was cancelled).
     void setPdfFolderMemory(std::function<QString()> load, std::function<void(const QString&)> store);
     // The folder the next PDF save dialog starts in.
     QString pdfStartFolder() const;

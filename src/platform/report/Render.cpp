@@ -25,7 +25,7 @@ QString styleKey(const TextStyle& s) {
 }  // namespace
 
 QFont twipsFont(const TextStyle& style) {
-    QFont f(ui::mapFontFamily(style.fontName));
+    QFont f = ui::mappedFont(style.fontName);
     f.setPixelSize(qMax(1, int(std::lround(style.fontSize * 20))));
     f.setBold(style.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -91,28 +91,34 @@ Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
+std::span<const Band> Document::bands(int page) const {
+    if (page < 0 || page >= pageCount()) return {};
+    const size_t first = pageStarts_[size_t(page)];
+    const size_t end = size_t(page) + 1 < pageStarts_.size() ? pageStarts_[size_t(page) + 1] : bands_.size();
+    return std::span<const Band>(bands_.data() + first, end - first);
+}
+
 QString Document::bandText(const Band& band, const ControlShape& c) const {
     if (c.textSlot < 0) return QString();
     if (c.special == Special::PageCount) return QString::number(pageCount());
-    return band.texts.value(c.textSlot);
+    if (c.textSlot >= sections[size_t(band.section)].textCount) return QString();
+    return storedText(textIds_[band.texts + quint32(c.textSlot)]).toString();
 }
 
 QStringList Document::sectionNames(int page) const {
     QStringList out;
-    for (const Band& b : pages.value(page).bands) out << sections[b.section].name;
+    for (const Band& b : bands(page)) out << sections[b.section].name;
     return out;
 }
 
 QStringList Document::texts(int page, const QString& control) const {
     QStringList out;
-    if (page < 0 || page >= pages.size()) return out;
-    for (const Band& b : pages[page].bands) {
+    for (const Band& b : bands(page)) {
         const SectionShape& s = sections[b.section];
         for (size_t i = 0; i < s.controls.size(); ++i) {
             const ControlShape& c = s.controls[i];
             if (c.name != control) continue;
-            bool hidden = !b.hidden.isEmpty() && b.hidden[int(i)];
-            out << (hidden ? QString() : bandText(b, c));
+            out << (isHidden(b, int(i)) ? QString() : bandText(b, c));
         }
     }
     return out;
@@ -124,14 +130,13 @@ QString Document::text(int page, const QString& control, int nth) const {
 
 QVector<Primitive> Document::primitives(int page) const {
     QVector<Primitive> out;
-    if (page < 0 || page >= pages.size()) return out;
     qsizetype count = 0;
-    for (const Band& b : pages[page].bands) count += qsizetype(sections[b.section].controls.size());
+    for (const Band& b : bands(page)) count += qsizetype(sections[b.section].controls.size());
     out.reserve(count);
-    for (const Band& b : pages[page].bands) {
+    for (const Band& b : bands(page)) {
         const SectionShape& s = sections[b.section];
         for (size_t i = 0; i < s.controls.size(); ++i) {
-            if (!b.hidden.isEmpty() && b.hidden[int(i)]) continue;
+            if (isHidden(b, int(i))) continue;
             const ControlShape& c = s.controls[i];
             Primitive p;
             p.name = c.name;
@@ -396,7 +401,10 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFo
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
             }
-            for (const TextLine& l : p.lines) painter.drawText(QPointF(l.x, l.baseline), l.text);
+            for (const TextLine& l : p.lines) {
+                painter.drawText(QPointF(l.x, l.baseline), l.text);
+                if (fonts.outsideBmp && hasOutsideBmp(l.text)) fonts.outsideBmp->note(font, l.text);
+            }
             if (p.clipped) painter.restore();
             break;
         }

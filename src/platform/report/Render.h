@@ -3,6 +3,7 @@
 // The painter's unit is the twip: whoever sets the painter up scales it so.
 
 #include "platform/report/Output.h"
+#include "platform/report/PdfText.h"
 #include "platform/report/Report.h"
 
 #include <QFont>
@@ -23,6 +24,9 @@ class PageFonts {
 public:
     // The font a text primitive is drawn in.
     const QFont& of(const Primitive& p);
+    // Where set, the texts drawn note their characters outside the first
+    // plane there, for the PDF's text.
+    OutsideBmpText* outsideBmp = nullptr;
 
 private:
     const QFont& ofKey(const TextStyle& style);

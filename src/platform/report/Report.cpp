@@ -1,5 +1,8 @@
 #include "platform/report/Report.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 namespace report {
 
 ReportError::ReportError(const QString& what)
@@ -8,6 +11,94 @@ ReportError::ReportError(const QString& what)
 QString valueText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     return v.toString();
+}
+
+// ------------------------------------------------------------------ TextStore
+
+char16_t* TextStore::reserve(size_t more) {
+    if (size_ + more > capacity_) {
+        const size_t cap = std::max({capacity_ * 2, size_ + more, size_t(4096)});
+        std::unique_ptr<char16_t[]> grown(new char16_t[cap]);
+        if (size_) std::copy(chars_.get(), chars_.get() + size_, grown.get());
+        chars_ = std::move(grown);
+        capacity_ = cap;
+    }
+    return chars_.get() + size_;
+}
+
+TextStore::Span TextStore::append(QStringView text) {
+    char16_t* at = reserve(size_t(text.size()));
+    std::copy(text.utf16(), text.utf16() + text.size(), at);
+    const Span s{quint32(size_), quint32(text.size())};
+    size_ += size_t(text.size());
+    return s;
+}
+
+TextStore::Span TextStore::appendUtf8(const char* utf8, qsizetype bytes) {
+    // A UTF-8 text takes at most as many UTF-16 units as it has bytes.
+    char16_t* begin = reserve(size_t(bytes));
+    const Span s{quint32(size_), 0};
+    qsizetype ascii = 0;
+    while (ascii < bytes && uchar(utf8[ascii]) < 0x80) {
+        begin[ascii] = char16_t(uchar(utf8[ascii]));
+        ++ascii;
+    }
+    char16_t* end = begin + ascii;
+    if (ascii < bytes) {
+        static thread_local QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                                              QStringDecoder::Flag::ConvertInitialBom);
+        end = reinterpret_cast<char16_t*>(
+            decode.appendToBuffer(reinterpret_cast<QChar*>(end), QByteArrayView(utf8 + ascii, bytes - ascii)));
+    }
+    size_ += size_t(end - begin);
+    return {s.start, quint32(end - begin)};
+}
+
+// ------------------------------------------------------------------ DataSet
+
+QVariant DataSet::value(int row, int column) const {
+    const QStringView t = text(row, column);
+    switch (kind(row, column)) {
+    case Kind::Null: return QVariant();
+    case Kind::Integer: return QVariant(t.toLongLong());
+    case Kind::Real: return QVariant(t.toDouble());
+    case Kind::Text: break;
+    }
+    return QVariant(t.toString());
+}
+
+void DataSet::addValue(Kind kind, QStringView text) {
+    const size_t column = cells_.size() % size_t(std::max(1, int(columns.size())));
+    if (lastUtf8_.size() > column) lastUtf8_[column].clear();
+    cells_.push_back(texts_.append(text));
+    kinds_.push_back(kind);
+}
+
+void DataSet::addUtf8(const char* utf8, qsizetype bytes) {
+    const size_t column = cells_.size() % size_t(std::max(1, int(columns.size())));
+    if (lastUtf8_.size() <= column) lastUtf8_.resize(column + 1);
+    std::string& above = lastUtf8_[column];
+    // The same text as the row above (a letter's stock phrase, an owner's
+    // name on each of their parcels) is kept once.
+    if (rows_ > 0 && kinds_[cells_.size() - size_t(columns.size())] == Kind::Text && above.size() == size_t(bytes) &&
+        std::equal(utf8, utf8 + bytes, above.data())) {
+        cells_.push_back(cells_[cells_.size() - size_t(columns.size())]);
+    } else {
+        cells_.push_back(texts_.appendUtf8(utf8, bytes));
+        above.assign(utf8, size_t(bytes));
+    }
+    kinds_.push_back(Kind::Text);
+}
+
+void DataSet::addRow(const QVector<QVariant>& values) {
+    for (const QVariant& v : values) {
+        Kind k = Kind::Text;
+        if (!v.isValid() || v.isNull()) k = Kind::Null;
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) k = Kind::Integer;
+        else if (v.typeId() == QMetaType::Double) k = Kind::Real;
+        addValue(k, valueText(v));
+    }
+    endRow();
 }
 
 // ------------------------------------------------------------------ Control
@@ -188,20 +279,11 @@ int Layout::effectiveMarginLeft() const {
 
 namespace detail {
 
-// The values of one row, by lower-case column name.
+// The row a section prints: a row of the data set (bound), or the values
+// FetchData set (unbound), by lower-case column name.
 struct RowValues {
-    const QHash<QString, int>* index = nullptr;
-    const QVector<QVariant>* row = nullptr;     // bound
+    int row = -1;                               // bound: the row of the data set
     QHash<QString, QVariant> unbound;           // unbound: what FetchData set
-
-    QVariant value(const QString& column) const {
-        const QString key = column.toLower();
-        if (row) {
-            auto it = index->constFind(key);
-            return it == index->constEnd() ? QVariant() : row->at(*it);
-        }
-        return unbound.value(key);
-    }
 };
 
 struct Pass {
@@ -209,15 +291,32 @@ struct Pass {
     Document& doc;
     const DataSet* data;
     QHash<QString, int> index;
-    QHash<const Section*, int> shapeOf;
-    // The bound fields of each section with their column, resolved once per
-    // run instead of by name for every field of every row.
+    // Per section (in printing order, the index of its shape in the
+    // document): the bound fields with their column, resolved once per run
+    // instead of by name for every field of every row.
     struct Binding {
         Control* control;
         QString key;     // the column in lower case (unbound layouts)
         int column;      // its place in the data set's rows; -1 when absent
     };
-    QHash<const Section*, QVector<Binding>> bindings;
+    std::vector<Section*> order;
+    std::vector<QVector<Binding>> bindings;
+    // Per group: its key's column in lower case and its place in the rows.
+    struct Key {
+        QString name;
+        int column = -1;
+    };
+    std::vector<Key> keys;
+    // Per section, its text controls with the id of the text the last
+    // instance printed (a text that stays the same is stored once) and, for
+    // a label, that text itself: a label whose text is still that string
+    // (held here, so never changed in place) needs no comparing.
+    struct Slot {
+        const Control* control;
+        quint32 last;
+        QString seen;
+    };
+    std::vector<std::vector<Slot>> textSlots;
 
     RowValues cur;          // the row the section being placed prints
     RowValues lastOnPage;   // the row of the last section placed on the page
@@ -230,8 +329,15 @@ struct Pass {
 
     Pass(Layout& l, Document& d, const DataSet* ds) : L(l), doc(d), data(ds) {}
 
+    int shapeOf(const Section& s) const {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == &s) return int(i);
+        return -1;
+    }
+
     void snapshotShapes() {
-        for (Section* s : L.sections()) {
+        order = L.sections();
+        for (Section* s : order) {
             SectionShape shape;
             shape.name = s->name;
             shape.kind = s->kind;
@@ -243,7 +349,9 @@ struct Pass {
                                 c->isText() ? shape.textCount++ : -1};
                 shape.controls.push_back(cs);
             }
-            shapeOf.insert(s, int(doc.sections.size()));
+            std::vector<Slot>& list = textSlots.emplace_back();
+            for (const auto& c : s->controls())
+                if (c->isText()) list.push_back({c.get(), NoText, QString()});
             doc.sections.push_back(std::move(shape));
         }
     }
@@ -262,58 +370,107 @@ struct Pass {
     }
 
     void bindFields() {
-        for (Section* s : L.sections()) {
-            QVector<Binding>& list = bindings[s];
+        for (Section* s : order) {
+            QVector<Binding>& list = bindings.emplace_back();
             for (const auto& c : s->controls())
                 if (c->kind == ControlKind::Field && !c->dataField.isEmpty()) {
                     const QString key = c->dataField.toLower();
                     list.append({c.get(), key, index.value(key, -1)});
                 }
         }
+        for (const auto& g : L.groups()) {
+            const QString key = g.header->groupKey.toLower();
+            keys.push_back({key, key.isEmpty() ? -1 : index.value(key, -1)});
+        }
     }
 
-    void fill(Section& s) {
-        for (const Binding& b : bindings[&s]) {
-            if (cur.row)
-                b.control->text = b.column < 0 ? QString() : valueText(cur.row->at(b.column));
+    QVariant value(const RowValues& r, const QString& column) const {
+        const QString key = column.toLower();
+        if (data && L.isBound()) {
+            auto it = index.constFind(key);
+            return it == index.constEnd() || r.row < 0 ? QVariant() : data->value(r.row, *it);
+        }
+        return r.unbound.value(key);
+    }
+
+    // Sets a control's text to a value of the row, in place where it can.
+    static void setText(QString& to, QStringView text) {
+        if (to.size() == text.size() && QStringView(to) == text) return;
+        to.resize(text.size());
+        if (!text.isEmpty()) std::copy(text.begin(), text.end(), to.data());
+    }
+
+    void fill(int shape) {
+        for (const Binding& b : bindings[size_t(shape)]) {
+            if (L.isBound())
+                setText(b.control->text, b.column < 0 || cur.row < 0 || !data ? QStringView()
+                                                                             : data->text(cur.row, b.column));
             else
                 b.control->text = valueText(cur.unbound.value(b.key));
         }
     }
 
-    void record(Section& s) {
-        const SectionShape& shape = doc.sections[shapeOf.value(&s)];
+    static constexpr quint32 NoText = 0xFFFFFFFFu;
+
+    // The id of a text in the document's store: the last one of the slot
+    // when the text is the same, else a new one.
+    quint32 storeText(Slot& slot, const QString& text) {
+        if (slot.last != NoText) {
+            if (slot.control->kind == ControlKind::Label && text.isSharedWith(slot.seen)) return slot.last;
+            if (doc.storedText(slot.last) == text) return slot.last;
+        }
+        doc.texts_.push_back(doc.store_.append(text));
+        slot.last = quint32(doc.texts_.size() - 1);
+        if (slot.control->kind == ControlKind::Label) slot.seen = text;
+        return slot.last;
+    }
+
+    void record(Section& s, int shape) {
         Band b;
-        b.section = shapeOf.value(&s);
+        b.section = shape;
         b.top = y;
-        b.texts.reserve(shape.textCount);
+        b.texts = quint32(doc.textIds_.size());
+        b.hidden = Band::NoneHidden;
+        for (Slot& slot : textSlots[size_t(shape)]) {
+            const Control& c = *slot.control;
+            doc.textIds_.push_back(storeText(slot, c.special == Special::PageNumber ? pageNumberText() : c.text));
+        }
         const auto& controls = s.controls();
         for (size_t i = 0; i < controls.size(); ++i) {
-            const Control& c = *controls[i];
-            if (c.isText())
-                b.texts.push_back(c.special == Special::PageNumber
-                                      ? QString::number(doc.pages.size())
-                                      : c.text);
-            if (!c.visible) {
-                if (b.hidden.isEmpty()) b.hidden.fill(false, int(controls.size()));
-                b.hidden[int(i)] = true;
+            if (controls[i]->visible) continue;
+            if (b.hidden == Band::NoneHidden) {
+                b.hidden = quint32(doc.hidden_.size());
+                doc.hidden_.resize(doc.hidden_.size() + controls.size(), false);
             }
+            doc.hidden_[b.hidden + i] = true;
         }
-        doc.pages.last().bands.push_back(std::move(b));
+        doc.bands_.push_back(b);
+    }
+
+    // The number of the page being laid out, as printed.
+    QString pageNumber;
+    int pageNumberOf = -1;
+    const QString& pageNumberText() {
+        if (pageNumberOf != doc.pageCount()) {
+            pageNumberOf = doc.pageCount();
+            pageNumber = QString::number(pageNumberOf);
+        }
+        return pageNumber;
     }
 
     // Fills, formats and (unless Format hid it) prints a section at y.
     bool print(Section& s) {
-        fill(s);
+        const int shape = shapeOf(s);
+        fill(shape);
         if (s.format) s.format();
         if (!s.visible) return false;
-        record(s);
+        record(s, shape);
         y += s.height;
         return true;
     }
 
     void startPage() {
-        doc.pages.push_back(Page());
+        doc.pageStarts_.push_back(quint32(doc.bands_.size()));
         havePage = true;
         pageHasBody = false;
         y = L.marginTop;
@@ -328,11 +485,11 @@ struct Pass {
 
     void endPage() {
         if (Section* pf = L.pageFooterSection()) {
-            RowValues keep = cur;
+            RowValues keep = std::move(cur);
             cur = lastOnPage;
             y = bodyBottom;
             print(*pf);
-            cur = keep;
+            cur = std::move(keep);
         }
         havePage = false;
     }
@@ -349,14 +506,21 @@ struct Pass {
         }
         if (print(s)) {
             pageHasBody = true;
-            lastOnPage = cur;
+            if (L.isBound()) lastOnPage.row = cur.row;
+            else lastOnPage = cur;
         }
         if (s.newPageAfter) pendingBreak = true;
     }
 
-    QString keyText(const RowValues& r, int g) const {
-        const QString& key = L.groups()[g].header->groupKey;
-        return key.isEmpty() ? QString() : valueText(r.value(key));
+    bool sameKey(const RowValues& a, const RowValues& b, int g) const {
+        const Key& k = keys[size_t(g)];
+        if (k.name.isEmpty()) return true;
+        if (L.isBound()) {
+            if (k.column < 0 || !data) return true;
+            return (a.row < 0 ? QStringView() : data->text(a.row, k.column)) ==
+                   (b.row < 0 ? QStringView() : data->text(b.row, k.column));
+        }
+        return valueText(a.unbound.value(k.name)) == valueText(b.unbound.value(k.name));
     }
 
     void closeGroups(int downTo) {
@@ -374,23 +538,22 @@ struct Pass {
         }
     }
 
-    void row(const RowValues& prev, bool first) {
+    void row(RowValues& prev, bool first) {
         const int n = int(L.groups().size());
         int level = n;
         if (first) {
             level = 0;
         } else {
             for (int g = 0; g < n; ++g)
-                if (keyText(cur, g) != keyText(prev, g)) {
+                if (!sameKey(cur, prev, g)) {
                     level = g;
                     break;
                 }
         }
         if (!first && level < n) {
-            RowValues keep = cur;
-            cur = prev;
+            std::swap(cur, prev);
             closeGroups(level);
-            cur = keep;
+            std::swap(cur, prev);
         }
         openGroupsFrom(level);
         if (Section* d = L.detailSection()) place(*d);
@@ -400,18 +563,21 @@ struct Pass {
         snapshotShapes();
         checkColumns();
         bindFields();
-        cur.index = &index;
-        lastOnPage.index = &index;
+        if (data && L.detailSection()) {
+            // A band a row at least: room for them at once.
+            const size_t rows = size_t(data->rowCount());
+            doc.bands_.reserve(rows + rows / 4);
+            doc.textIds_.reserve((rows + rows / 4) * size_t(doc.sections[size_t(shapeOf(*L.detailSection()))].textCount));
+        }
         L.ReportStart();
         RowValues prev;
-        prev.index = &index;
         bool first = true;
         if (L.isBound()) {
             if (data) {
-                for (const auto& r : data->rows) {
-                    cur.row = &r;
+                for (int r = 0; r < data->rowCount(); ++r) {
+                    cur.row = r;
                     row(prev, first);
-                    prev = cur;
+                    prev.row = r;
                     first = false;
                 }
             }
@@ -447,7 +613,7 @@ struct Pass {
 }  // namespace detail
 
 QVariant Layout::value(const QString& column) const {
-    return pass_ ? pass_->cur.value(column) : QVariant();
+    return pass_ ? pass_->value(pass_->cur, column) : QVariant();
 }
 
 void Layout::setValue(const QString& column, const QVariant& v) {

@@ -17,7 +17,9 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace report {
@@ -138,10 +140,57 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
 };
 
+// Texts one after the other in one buffer, each known by where it starts
+// and how long it is: a page or a data set of 100,000 rows holds its texts
+// in a few large blocks instead of a block per text.
+class TextStore {
+public:
+    struct Span {
+        quint32 start = 0, size = 0;
+    };
+    Span append(QStringView text);
+    // A text given in UTF-8, decoded straight into the buffer.
+    Span appendUtf8(const char* utf8, qsizetype bytes);
+    QStringView view(Span s) const { return QStringView(chars_.get() + s.start, qsizetype(s.size)); }
+
+private:
+    char16_t* reserve(size_t more);
+    std::unique_ptr<char16_t[]> chars_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 // Rows of a bound layout: column names and the rows in the source's order.
-struct DataSet {
+// Each value is kept once, as the text it prints as (Null as ""), with the
+// kind of value the database gave; a value that repeats the one above it
+// in its column shares its text.
+class DataSet {
+public:
+    enum class Kind : quint8 { Null, Integer, Real, Text };
+
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
+
+    int rowCount() const { return rows_; }
+    // The printed text of a value, valid while the data set lives.
+    QStringView text(int row, int column) const { return texts_.view(cells_[cell(row, column)]); }
+    Kind kind(int row, int column) const { return kinds_[cell(row, column)]; }
+    // The value as the database gave it (Null, a number or a text).
+    QVariant value(int row, int column) const;
+
+    // Adds a row of values (as many as there are columns).
+    void addRow(const QVector<QVariant>& values);
+    // Adds the values of a row one by one, then ends it: a text given in
+    // UTF-8; a number with the text it prints as.
+    void addUtf8(const char* utf8, qsizetype bytes);
+    void addValue(Kind kind, QStringView text);
+    void endRow() { ++rows_; }
+
+private:
+    size_t cell(int row, int column) const { return size_t(row) * size_t(columns.size()) + size_t(column); }
+    TextStore texts_;
+    std::vector<TextStore::Span> cells_;
+    std::vector<Kind> kinds_;
+    std::vector<std::string> lastUtf8_;   // per column, the text of the row above as it came
+    int rows_ = 0;
 };
 
 namespace detail { struct Pass; }
@@ -248,7 +297,7 @@ struct ControlShape {
     QColor lineColor;
     QColor fillColor;
     Special special;
-    int textSlot;   // index into Band::texts, -1 for lines and boxes
+    int textSlot;   // which of the band's texts, -1 for lines and boxes
 };
 
 struct SectionShape {
@@ -259,16 +308,14 @@ struct SectionShape {
     int textCount = 0;
 };
 
-// One printed instance of a section.
+// One printed instance of a section. Its texts and the controls it hid are
+// kept by the document (Document::bandText, Document::isHidden).
 struct Band {
     int section;                // index into Document::sections
     int top;                    // twips from the top of the paper
-    QVector<QString> texts;     // per text control, in control order
-    QVector<bool> hidden;       // per control; empty when every control shows
-};
-
-struct Page {
-    QVector<Band> bands;
+    quint32 texts;              // where the band's text ids start in the document
+    quint32 hidden;             // where its hidden flags start; NoneHidden when every control shows
+    static constexpr quint32 NoneHidden = 0xFFFFFFFFu;
 };
 
 // A line of laid-out text: where its baseline starts, in twips.
@@ -312,9 +359,10 @@ public:
     int paperHeight = A4Height;
     int marginLeft = 0;     // where the print area starts across the paper
     std::vector<SectionShape> sections;
-    QVector<Page> pages;
 
-    int pageCount() const { return pages.size(); }
+    int pageCount() const { return int(pageStarts_.size()); }
+    // The section instances placed on a page, top to bottom.
+    std::span<const Band> bands(int page) const;
     // The primitives of a page, text laid out into lines (computed on demand).
     QVector<Primitive> primitives(int page) const;
     // Names of the section instances of a page, top to bottom.
@@ -325,8 +373,24 @@ public:
     QStringList texts(int page, const QString& control) const;
     // The text a band shows for one of its controls (page number and count resolved).
     QString bandText(const Band& band, const ControlShape& c) const;
+    // Whether the band hid its control number `control` (in section order).
+    bool isHidden(const Band& band, int control) const {
+        return band.hidden != Band::NoneHidden && hidden_[band.hidden + quint32(control)];
+    }
 
 private:
+    friend struct detail::Pass;
+    // The pages laid out: each a run of bands, the bands' texts as ids of a
+    // store where a text repeated from one band to the next (a caption, a
+    // value that stays the same) is kept once.
+    std::vector<quint32> pageStarts_;   // the first band of each page
+    std::vector<Band> bands_;
+    std::vector<quint32> textIds_;      // per band and text control
+    std::vector<TextStore::Span> texts_;   // per text id
+    TextStore store_;
+    std::vector<bool> hidden_;
+    QStringView storedText(quint32 id) const { return store_.view(texts_[id]); }
+
     struct FontCache;
     mutable std::unique_ptr<FontCache> fonts_;
     void layoutText(Primitive& p) const;

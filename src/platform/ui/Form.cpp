@@ -35,7 +35,15 @@ void Form::adoptOwner(QWidget* owner) {
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
 }
 
+int Form::modalDepth_ = 0;
+
+int Form::modalDepth() { return modalDepth_; }
+
 void Form::showModal(QWidget* owner) {
+    struct Deeper {
+        Deeper() { ++modalDepth_; }
+        ~Deeper() { --modalDepth_; }
+    } deeper;
     load();
     if (!loaded_) return;  // the Load handler unloaded the window again
     adoptOwner(owner);

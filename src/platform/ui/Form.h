@@ -22,6 +22,9 @@ public:
 
     // Shows modal over `owner` and returns when the window has been unloaded.
     void showModal(QWidget* owner);
+    // How many windows are inside showModal now, from their loading to their
+    // closing: a window opened modally from another's handler is one deeper.
+    static int modalDepth();
     // Shows modeless, owned by `owner` when given.
     void showModeless(QWidget* owner = nullptr);
 
@@ -73,6 +76,7 @@ private:
     bool modal_ = false;
     bool closingAbandoned_ = false;
     static QList<Form*>& registry();
+    static int modalDepth_;
 };
 
 }  // namespace ui

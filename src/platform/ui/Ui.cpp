@@ -131,8 +131,18 @@ QString mapFontFamily(const QString& windowsName) {
     return windowsName;
 }
 
+QString nameFallbackFamily() { return QStringLiteral("IPAmjMincho"); }
+
+QFont mappedFont(const QString& windowsName) {
+    const QString family = mapFontFamily(windowsName);
+    QFont f(family);
+    // Before any font the system would pick for a character the font lacks.
+    f.setFamilies({family, nameFallbackFamily()});
+    return f;
+}
+
 QFont windowsFont(const QString& windowsName, double pointSize, bool bold) {
-    QFont f(mapFontFamily(windowsName));
+    QFont f = mappedFont(windowsName);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;

@@ -113,4 +113,11 @@ inline int tw(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 QString mapFontFamily(const QString& windowsName);
 QFont windowsFont(const QString& windowsName, double pointSize, bool bold = false);
 
+// The font of names' characters that the IPA fonts lack (those of family
+// registers and resident records, such as 𠮷): IPAmj明朝.
+QString nameFallbackFamily();
+// The font of a Windows name, falling back to IPAmj明朝 for every character
+// its own font lacks; the screen and the prints take their fonts from here.
+QFont mappedFont(const QString& windowsName);
+
 }  // namespace ui

@@ -51,7 +51,7 @@ DataSet rows(int n, int every = 0) {
     d.columns = {"n", "name", "grp"};
     for (int i = 1; i <= n; ++i) {
         QVariant grp = every ? QVariant(QString("g%1").arg((i - 1) / every)) : QVariant();
-        d.rows.push_back({i, QString("name%1").arg(i), grp});
+        d.addRow({i, QString("name%1").arg(i), grp});
     }
     return d;
 }
@@ -107,7 +107,7 @@ private slots:
         int details = 0;
         for (int p = 0; p < doc.pageCount(); ++p) {
             bool body = false;
-            for (const Band& b : doc.pages[p].bands) {
+            for (const Band& b : doc.bands(p)) {
                 const SectionShape& s = doc.sections[b.section];
                 if (s.kind == SectionKind::PageFooter) {
                     QCOMPARE(b.top, bodyBottom(doc));
@@ -181,7 +181,8 @@ private slots:
         ListLayout l;
         DataSet d;
         d.columns = {"n", "name"};
-        d.rows = {{QVariant(), QString()}, {0, 2.5}};
+        d.addRow({QVariant(), QString()});
+        d.addRow({0, 2.5});
         Document doc = layOut(l, &d);
         QCOMPARE(doc.texts(0, "No"), QStringList({"", "0"}));
         QCOMPARE(doc.texts(0, "Name"), QStringList({"", "2.5"}));
