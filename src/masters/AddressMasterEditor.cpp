@@ -126,6 +126,7 @@ MstEdit4::MstEdit4() {
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
     DBGrid->RowColChange = [this](int r, int c) { DBGrid_RowColChange(r, c); };
+    DBGrid->DiscardAddedRow = [this] { return DBGrid_DiscardAddedRow(); };
 }
 
 void MstEdit4::Form_Load() {
@@ -157,6 +158,7 @@ void MstEdit4::OpenL(const QString& MstN) {
         return;
     }
     MstN_ = MstN;
+    IsAdding = false;
     // The grid and the lower lists of the master shown before belong to it.
     for (ui::ComboList* cb : {CbS, CbC, CbO}) cb->Clear();
     PB->setGeometry(0, 0, width(), ui::tw(l->bandHeight));
@@ -286,32 +288,45 @@ void MstEdit4::CmdAdd_Click() {
     if (DBGrid->recordset() != &MasterGridSource) return;
     // A row the checks refused stays with the user to correct.
     if (!DBGrid->saveRow()) return;
-    IsAdding = true;
-    if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
-        IsAdding = false;
+    qint64 id = -1, waiting = -1;
+    bool added = false;
+    {
+        const masters::FlagRaised adding(IsAdding);
+        // While another program holds the database the user is asked; a
+        // cancelled 追加 leaves the rows and the grid as they were.
+        added = masters::changeGridRows(
+            *DBGrid, windowTitle(), masters::AddCancelled,
+            [&] {
+                if (masters::pendingNewRowWarned(MstN_, windowTitle(), &waiting)) return false;
+                QStringList keys, marks;
+                for (int i = 0; i < l->depth; ++i) {
+                    keys << QString::fromUtf8(kKeyColumns[i]);
+                    marks << QStringLiteral("?");
+                }
+                GuardedTransaction([&] {
+                    MainConnection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(db::quoteIdent(MstN_), keys.join(QLatin1Char(',')),
+                                                    marks.join(QLatin1Char(','))),
+                                           parentCodes());
+                    id = MainConnection.lastInsertRowId();
+                });
+                return true;
+            },
+            [&] {
+                DBGrid->requery();
+                if (!DBGrid->moveToRowId(id)) DBGrid->moveLast();
+            });
+    }
+    if (waiting >= 0) {
+        // The keys typed after the warning go to the row that waits.
+        masters::focusPendingRow(*DBGrid, waiting);
         return;
     }
-    try {
-        MasterGridSource.addNew();
-        const QVariantList codes = parentCodes();
-        for (int i = 0; i < l->depth; ++i) MasterGridSource.setValue(QString::fromUtf8(kKeyColumns[i]), codes[i]);
-        MasterGridSource.update();
-        const qint64 id = MasterGridSource.lastInsertId();
-        DBGrid->requery();
-        if (!DBGrid->moveToRowId(id)) DBGrid->moveLast();
-    } catch (const db::DbError& e) {
-        MasterGridSource.cancelUpdate();
-        IsAdding = false;
-        ui::MsgBox(e.description, ui::Critical, windowTitle());
-        return;
-    }
-    DBGrid->setEnabled(true);
-    IsAdding = false;
-    ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
-    // for the cell the user now stands on.
-    DBGrid_RowColChange(-1, -1);
-    // The user types the new row next: keys must not go to the buttons.
-    DBGrid->focusFirstEditableCell();
+    if (added) masters::standOnNewRow(*DBGrid, [this] { ApplyColumnLayout(); });
+}
+
+bool MstEdit4::DBGrid_DiscardAddedRow() {
+    return masters::takeBackAddedRow(*DBGrid, MstN_, windowTitle(), IsRebinding, [this] { ApplyColumnLayout(); });
 }
 
 void MstEdit4::CmdEnd_Click() {
@@ -368,15 +383,17 @@ void MstEdit4::DBGrid_BeforeUpdate(bool& cancel) {
     if (IsAdding) return;
     const QString text = DBGrid->columns(kCode).text();
     const auto code = masters::parseCode(text);
+    // A refused code: only the CODE cell changes, the rest of the row keeps
+    // what was typed.
     if (!code) {
         masters::warnCodeNotNumeric(windowTitle());
-        DBGrid->cancelRowEdit();
+        masters::refuseCode(*DBGrid);
         cancel = true;
         return;
     }
     if (masters::codeTakenElsewhere(gridSource(), parentCodes(), MasterGridSource.currentRowId(), *code)) {
         masters::warnCodeDuplicate(windowTitle());
-        DBGrid->cancelRowEdit();
+        masters::refuseCode(*DBGrid);
         cancel = true;
     }
 }

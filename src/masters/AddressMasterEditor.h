@@ -44,6 +44,8 @@ public:
     void DBGrid_KeyPress(int& keyAscii);
     void DBGrid_Error(int dataError, int& response);
     void DBGrid_RowColChange(int lastRow, int lastCol);
+    // Esc on the row 追加 made: it goes again.
+    bool DBGrid_DiscardAddedRow();
 
     QString masterName() const { return MstN_; }
     db::Recordset MasterGridSource;

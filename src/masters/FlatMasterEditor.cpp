@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "masters/GridRules.h"
+#include "platform/db/Values.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "services/Session.h"
@@ -71,6 +72,7 @@ MstEdit1::MstEdit1() {
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
     DBGrid->RowColChange = [this](int r, int c) { DBGrid_RowColChange(r, c); };
+    DBGrid->DiscardAddedRow = [this] { return DBGrid_DiscardAddedRow(); };
     setWindowTitle(QStringLiteral(" "));
 }
 
@@ -104,6 +106,7 @@ void MstEdit1::OpenL(const QString& MstN) {
     }
     // Each opening starts with the leaving-the-grid check in force again.
     IsClosing = false;
+    IsAdding = false;
     DBGrid->setConnection(&MainConnection);
     MstN_ = MstN;
     setWindowTitle(MstN);
@@ -155,42 +158,48 @@ void MstEdit1::CmdAdd_Click() {
     if (!m || !DBGrid->isBound()) return;
     // A row the checks refused stays with the user to correct.
     if (!DBGrid->saveRow()) return;
-    IsAdding = true;
-    if (masters::pendingNewRowWarned(MstN_, windowTitle())) {
-        IsAdding = false;
+    qint64 newRow = -1, waiting = -1;
+    bool added = false;
+    {
+        const masters::FlagRaised adding(IsAdding);
+        // While another program holds the database the user is asked; a
+        // cancelled 追加 leaves the rows and the grid as they were.
+        added = masters::changeGridRows(
+            *DBGrid, windowTitle(), masters::AddCancelled,
+            [&] {
+                if (masters::pendingNewRowWarned(MstN_, windowTitle(), &waiting)) return false;
+                GuardedTransaction([&] {
+                    const QString table = db::quoteIdent(MstN_);
+                    if (isOwner()) {
+                        const QVariant cmax = MainConnection.scalar(
+                            QStringLiteral("SELECT Max(所有者マスタ.CODE) AS CMAX FROM 所有者マスタ"));
+                        const qint64 code = db::isNull(cmax) ? 1 : cmax.toLongLong() + 1;
+                        MainConnection.execute(
+                            QStringLiteral("INSERT INTO %1 (CODE, 名前, カナ) VALUES (?, '', ' ')").arg(table), {code});
+                    } else {
+                        MainConnection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ('')")
+                                                   .arg(table, db::quoteIdent(nameColumn(*m))));
+                    }
+                    newRow = MainConnection.lastInsertRowId();
+                });
+                return true;
+            },
+            [&] {
+                DBGrid->requery();
+                // The new row by its key: in a sorted grid it need not be the last.
+                DBGrid->moveToRowId(newRow);
+            });
+    }
+    if (waiting >= 0) {
+        // The keys typed after the warning go to the row that waits.
+        masters::focusPendingRow(*DBGrid, waiting);
         return;
     }
-    qint64 newRow = -1;
-    try {
-        MasterGridSource.addNew();
-        if (isOwner()) {
-            const QVariant cmax = MainConnection.scalar(
-                QStringLiteral("SELECT Max(所有者マスタ.CODE) AS CMAX FROM 所有者マスタ"));
-            const qint64 code = (cmax.isValid() && !cmax.isNull()) ? cmax.toLongLong() + 1 : 1;
-            MasterGridSource.setValue(kCode, code);
-            MasterGridSource.setValue(QStringLiteral("名前"), QString(""));
-            MasterGridSource.setValue(QStringLiteral("カナ"), QStringLiteral(" "));
-        } else {
-            MasterGridSource.setValue(nameColumn(*m), QString(""));
-        }
-        MasterGridSource.update();
-        newRow = MasterGridSource.lastInsertId();
-        DBGrid->requery();
-        // The new row by its key: in a sorted grid it need not be the last.
-        DBGrid->moveToRowId(newRow);
-    } catch (const db::DbError& e) {
-        MasterGridSource.cancelUpdate();
-        IsAdding = false;
-        ui::MsgBox(e.description, ui::Critical, windowTitle());
-        return;
-    }
-    IsAdding = false;
-    DBGrid->setEnabled(true);
-    ApplyColumnLayout();    // The moves to the new row came while adding: the typing switch is set
-    // for the cell the user now stands on.
-    DBGrid_RowColChange(-1, -1);
-    // The user types the new row next: keys must not go to the buttons.
-    DBGrid->focusFirstEditableCell();
+    if (added) masters::standOnNewRow(*DBGrid, [this] { ApplyColumnLayout(); });
+}
+
+bool MstEdit1::DBGrid_DiscardAddedRow() {
+    return masters::takeBackAddedRow(*DBGrid, MstN_, windowTitle(), IsRebinding, [this] { ApplyColumnLayout(); });
 }
 
 void MstEdit1::CmdEnd_Click() {
@@ -230,26 +239,23 @@ bool MstEdit1::codeTaken(qint32 code) const {
     return masters::codeTakenElsewhere(MstN_, {}, MasterGridSource.currentRowId(), code);
 }
 
-void MstEdit1::blankNewCode() {
-    if (masters::storedValue(*DBGrid, kCode).isNull())
-        DBGrid->columns(kCode).setText(QString());
-    else
-        DBGrid->cancelRowEdit();
-}
+void MstEdit1::blankNewCode() { DBGrid->columns(kCode).setValue(masters::storedValue(*DBGrid, kCode)); }
 
 void MstEdit1::DBGrid_BeforeUpdate(bool& cancel) {
     if (IsAdding) return;
     const QString text = DBGrid->columns(kCode).text();
+    // A refused code: only the CODE cell changes, the rest of the row keeps
+    // what was typed.
     if (!text.isEmpty() && !masters::isCodeText(text)) {
         masters::warnCodeNotNumeric(windowTitle());
-        DBGrid->cancelRowEdit();
+        masters::refuseCode(*DBGrid);
         cancel = true;
         return;
     }
     if (isOwner() || text.isEmpty()) return;
     if (codeTaken(*masters::parseCode(text))) {
         masters::warnCodeDuplicate(windowTitle());
-        DBGrid->cancelRowEdit();
+        masters::refuseCode(*DBGrid);
         cancel = true;
     }
 }

@@ -37,6 +37,8 @@ public:
     void DBGrid_KeyPress(int& keyAscii);
     void DBGrid_Error(int dataError, int& response);
     void DBGrid_RowColChange(int lastRow, int lastCol);
+    // Esc on the row 追加 made: it goes again.
+    bool DBGrid_DiscardAddedRow();
 
     QString masterName() const { return MstN_; }
     db::Recordset MasterGridSource;
@@ -55,7 +57,7 @@ private:
     bool isOwner() const;
     // The requery after the last row got its code: the row stays current.
     void requeryKeepingRow();
-    // Empties the CODE cell, unless the row already has a stored code.
+    // The CODE cell back to its stored code: empty on a new row.
     void blankNewCode();
     bool codeTaken(qint32 code) const;
     QString MstN_;

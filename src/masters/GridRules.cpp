@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "platform/db/Values.h"
+
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Ui.h"
 #include "services/Session.h"
@@ -52,6 +54,19 @@ void warnPendingNewRow(const QString& caption) {
                ui::Exclamation, caption);
 }
 
+const QString RowKeptUnsaved = QStringLiteral("入力した内容は保存せずにセルに残しました。");
+const QString ClosingKeptRow = QStringLiteral("入力した内容は保存せずにセルに残し、終了を中止しました。");
+const QString RowNotDeleted = QStringLiteral("行は削除しませんでした。");
+const QString AddCancelled = QStringLiteral("追加を中止しました。");
+const QString AddedRowKept = QStringLiteral("追加した行は取り消しませんでした。");
+
+namespace {
+QString g_rowCancelled;   // what a BusyCancelSays in force says
+}
+
+BusyCancelSays::BusyCancelSays(const QString& text) : before_(g_rowCancelled) { g_rowCancelled = text; }
+BusyCancelSays::~BusyCancelSays() { g_rowCancelled = before_; }
+
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced, const QString& caption) {
     if (dataError == 7007) {
         ui::MsgBox(QStringLiteral("入力データの値が不正です"), ui::Exclamation, QString());
@@ -65,7 +80,13 @@ void gridErrorFilter(int dataError, int& response, std::initializer_list<int> ex
     if (db::isBusyError(dataError)) {
         // The row waited once for the other program; the user says whether
         // to wait again. Not written, it stays in edit with what was typed.
-        response = AskRetryBusy(caption) ? ui::DataGrid::RetryWrite : 0;
+        if (AskRetryBusy(caption)) {
+            response = ui::DataGrid::RetryWrite;
+            return;
+        }
+        response = 0;
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::MsgBox(g_rowCancelled.isEmpty() ? RowKeptUnsaved : g_rowCancelled, ui::Information, caption);
         return;
     }
     for (int n : extraSilenced)
@@ -76,6 +97,7 @@ bool settlePendingRowForClosing(ui::DataGrid& grid) {
     // The question shows the arrow and a retry the hourglass: the window's
     // own pointer comes back afterwards.
     const ui::Pointer pointer = ui::mousePointer();
+    const BusyCancelSays closing(ClosingKeptRow);
     const bool saved = grid.saveRow();
     ui::setMousePointer(pointer);
     return saved;
@@ -93,12 +115,102 @@ void codeCellRule(ui::DataGrid& grid, int col, QString& text, bool& cancel, cons
 
 void applyCodeColumn(ui::DataGrid& grid) { grid.columns(QStringLiteral("CODE")).setNumberEntry(true); }
 
-bool pendingNewRowWarned(const QString& table, const QString& caption) {
-    db::Recordset pending(MainConnection, QStringLiteral("SELECT * FROM %1 WHERE CODE Is NULL").arg(table),
-                          db::LockType::ReadOnly);
-    if (pending.recordCount() == 0) return false;
+bool pendingNewRowWarned(const QString& table, const QString& caption, qint64* rowid) {
+    const QVariant waiting = MainConnection.scalar(
+        QStringLiteral("SELECT rowid FROM %1 WHERE CODE Is NULL ORDER BY rowid").arg(db::quoteIdent(table)));
+    if (db::isNull(waiting)) return false;
+    if (rowid) *rowid = waiting.toLongLong();
     warnPendingNewRow(caption);
     return true;
+}
+
+void focusPendingRow(ui::DataGrid& grid, qint64 rowid) {
+    db::Recordset* rs = grid.recordset();
+    const qint64 here = rs ? rs->currentRowId() : -1;
+    if (rs && !grid.moveToRowId(rowid)) {
+        // Under other parents: the grid stays where it stood.
+        if (here >= 0) grid.moveToRowId(here);
+        grid.setFocus();
+        return;
+    }
+    grid.focusFirstEditableCell();
+}
+
+bool changeGridRows(ui::DataGrid& grid, const QString& caption, const QString& cancelled,
+                    const std::function<bool()>& write, const std::function<void()>& reread) {
+    bool written = false, wrote = false;
+    const bool done = RunUserStep(caption, cancelled, [&] {
+        // A retry after the write went through only reads the rows again.
+        if (!written) wrote = write();
+        written = true;
+        if (wrote) reread();
+    });
+    if (!done) {
+        grid.syncFromRecordset();
+        grid.setFocus();
+    }
+    return done && wrote;
+}
+
+bool takeBackAddedRow(ui::DataGrid& grid, const QString& table, const QString& caption, bool& rebinding,
+                      const std::function<void()>& relayout, const std::function<void()>& alsoUndo) {
+    const qint64 id = grid.recordset() ? grid.recordset()->currentRowId() : -1;
+    if (id < 0) return false;
+    bool done = false;
+    {
+        const FlagRaised flag(rebinding);
+        done = changeGridRows(
+            grid, caption, AddedRowKept,
+            [&] {
+                GuardedTransaction([&] {
+                    MainConnection.execute(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db::quoteIdent(table)),
+                                           {id});
+                    if (alsoUndo) alsoUndo();
+                });
+                return true;
+            },
+            [&] {
+                grid.requery();
+                grid.moveLast();
+            });
+        if (relayout) relayout();
+    }
+    if (grid.RowColChange) grid.RowColChange(-1, -1);
+    return done;
+}
+
+void standOnNewRow(ui::DataGrid& grid, const std::function<void()>& relayout) {
+    grid.setEnabled(true);
+    if (relayout) relayout();
+    // The moves to the new row came while adding: the typing switch is set
+    // for the cell the user now stands on.
+    if (grid.RowColChange) grid.RowColChange(-1, -1);
+    // The user types the new row next: keys must not go to the buttons.
+    grid.focusFirstEditableCell();
+    grid.markAddedRow();
+}
+
+void focusRefusedCell(ui::DataGrid& grid, const QString& column) {
+    const int c = grid.columnIndex(column);
+    if (c < 0 || grid.row() < 0) return;
+    grid.setCol(c);
+    grid.setFocus();
+}
+
+void refuseCode(ui::DataGrid& grid) {
+    const QString code = QStringLiteral("CODE");
+    grid.columns(code).setValue(storedValue(grid, code));
+    // Nothing else typed: the row is as stored, with no edit left pending.
+    const db::Recordset* rs = grid.recordset();
+    if (rs && grid.row() >= 0) {
+        const db::Row& stored = rs->rows().at(rs->view().at(grid.row()));
+        bool same = true;
+        for (int i = 0; i < rs->fieldCount() && same; ++i)
+            same = db::isNull(stored.value(i)) ? db::isNull(rs->value(i))
+                                               : !db::isNull(rs->value(i)) && db::compareValues(stored.value(i), rs->value(i)) == 0;
+        if (same) grid.cancelRowEdit();
+    }
+    focusRefusedCell(grid, code);
 }
 
 void dropRowsWithoutCode(const QString& table) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -34,10 +35,73 @@ void warnPendingNewRow(const QString& caption);
 // The grid's Error filter: 7007 shows "入力データの値が不正です" and answers 0;
 // 7011, 16389 and the window's `extraSilenced` numbers answer 0 silently;
 // a row the busy database would not take puts the question of AskRetryBusy
-// and answers RetryWrite for "再試行"; any other number is left to the grid.
-// The question is titled `caption`, the window's.
+// and answers RetryWrite for "再試行"; "キャンセル" says what was not done
+// (RowKeptUnsaved, or what a BusyCancelSays in force says) and answers 0.
+// Any other number is left to the grid. Both are titled `caption`, the
+// window's.
 void gridErrorFilter(int dataError, int& response, std::initializer_list<int> extraSilenced = {},
                      const QString& caption = QString());
+
+// What "キャンセル" to the busy question says of a grid's row.
+extern const QString RowKeptUnsaved;       // the row's save
+extern const QString ClosingKeptRow;       // a window's closing with a row in edit
+extern const QString RowNotDeleted;        // the grid's deletion of a row
+extern const QString AddCancelled;         // 追加
+extern const QString AddedRowKept;         // taking back a row just added
+// While one is alive, a キャンセル of the grid's row save says `text`.
+class BusyCancelSays {
+public:
+    explicit BusyCancelSays(const QString& text);
+    ~BusyCancelSays();
+    BusyCancelSays(const BusyCancelSays&) = delete;
+    BusyCancelSays& operator=(const BusyCancelSays&) = delete;
+
+private:
+    QString before_;
+};
+
+// Sets a window flag (IsAdding) for a scope, on every way out of it.
+class FlagRaised {
+public:
+    explicit FlagRaised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagRaised() { flag_ = false; }
+    FlagRaised(const FlagRaised&) = delete;
+    FlagRaised& operator=(const FlagRaised&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// A change of the grid's rows that a button or a key asks for (追加, taking
+// a new row back), as one step under the busy rule, titled `caption`:
+// `write` checks and writes (its writes in one transaction) until it goes
+// through, and `reread` then shows the rows again. False when `write` wrote
+// nothing (it said why), or on "キャンセル", which says `cancelled`: the
+// grid keeps the rows it showed and gets the focus back.
+bool changeGridRows(ui::DataGrid& grid, const QString& caption, const QString& cancelled,
+                    const std::function<bool()>& write, const std::function<void()>& reread);
+
+// Esc on the row 追加 made: that row goes from `table` (by its rowid), with
+// what `alsoUndo` takes back in the same transaction; one step titled
+// `caption`. The grid then reads its rows again and stands on the last,
+// while `rebinding` is raised, `relayout` puts the window's column layout
+// back and the window's RowColChange sets the typing switch. False when
+// the user gave up waiting: the row stays.
+bool takeBackAddedRow(ui::DataGrid& grid, const QString& table, const QString& caption, bool& rebinding,
+                      const std::function<void()>& relayout, const std::function<void()>& alsoUndo = {});
+
+// After 追加 has put the grid on its new row: the window's column layout
+// (`relayout`) and typing switch are set for the cell the user stands on,
+// the focus goes to the row's first cell to type, and the row is marked as
+// just added (markAddedRow).
+void standOnNewRow(ui::DataGrid& grid, const std::function<void()>& relayout = {});
+
+// A refused cell: only it changes. The cursor and the focus go to the
+// cell of `column` in the current row, so the next key goes there.
+void focusRefusedCell(ui::DataGrid& grid, const QString& column);
+// A refused CODE: the cell shows its stored code again (empty on a new
+// row), every other cell keeps what was typed, and the cursor goes there.
+void refuseCode(ui::DataGrid& grid);
 
 // Settles the grid's pending row as its window closes: true when it is
 // saved (or nothing was pending). False when the window's rule, the grid's
@@ -56,8 +120,11 @@ void codeCellRule(ui::DataGrid& grid, int col, QString& text, bool& cancel, cons
 void applyCodeColumn(ui::DataGrid& grid);
 
 // Whether `table` already holds a row waiting for its code; the warning is
-// shown when it does.
-bool pendingNewRowWarned(const QString& table, const QString& caption);
+// shown when it does, and `rowid` is set to that row's.
+bool pendingNewRowWarned(const QString& table, const QString& caption, qint64* rowid = nullptr);
+// After that warning: the cursor and the focus on the waiting row's first
+// cell to type when the grid shows it, else on the grid where it stands.
+void focusPendingRow(ui::DataGrid& grid, qint64 rowid);
 // Removes the rows of `table` left without a code (the editor's closing).
 void dropRowsWithoutCode(const QString& table);
 

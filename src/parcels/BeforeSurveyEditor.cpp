@@ -121,6 +121,7 @@ Mstedit2::Mstedit2() {
     DBGrid->KeyPress = [this](int& k) { DBGrid_KeyPress(k); };
     DBGrid->LostFocus = [this] { DBGrid_LostFocus(); };
     DBGrid->RowColChange = [this](int r, int c) { DBGrid_RowColChange(r, c); };
+    DBGrid->DiscardAddedRow = [this] { return DBGrid_DiscardAddedRow(); };
 
     List = new QListWidget(this);
     connect(List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { List_DblClick(); });
@@ -415,7 +416,7 @@ void Mstedit2::cascadeFrom(int index) {
     if (IsGridBound) {
         // The row's pending edit (a typed cell, or the mark a sub-editor
         // wrote) goes into the working copy before its rows are taken away.
-        if (gridShowsParcels() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+        saveRowBeforeRebinding();
         UnbindByEmptyQuery();
         IsGridBound = false;
     }
@@ -437,13 +438,19 @@ void Mstedit2::cascadeFrom(int index) {
     }
 }
 
+void Mstedit2::saveRowBeforeRebinding() {
+    if (!gridShowsParcels()) return;
+    const masters::BusyCancelSays dropped(QStringLiteral("入力した内容は保存しませんでした。"));
+    if (!DBGrid->saveRow()) DBGrid->cancelRowEdit();
+}
+
 void Mstedit2::CbT_Click() { cascadeFrom(0); }
 void Mstedit2::CbS_Click() { cascadeFrom(1); }
 void Mstedit2::CbC_Click() { cascadeFrom(2); }
 
 void Mstedit2::CbO_Click() {
     if (CbO->Text().isEmpty()) return;
-    if (gridShowsParcels() && !DBGrid->saveRow()) DBGrid->cancelRowEdit();
+    saveRowBeforeRebinding();
     // While another program holds the database the user is asked;
     // cancelled, the grid shows no parcels until the next pick.
     try {
@@ -557,6 +564,8 @@ void Mstedit2::DBGrid_BeforeUpdate(bool& cancel) {
     }
     if (DBGrid->columns(QStringLiteral("地番")).text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral(" 地番 が入力されていません"), ui::Exclamation, kCaption);
+        // The rest of the row keeps what was typed; the next key goes to 地番.
+        masters::focusRefusedCell(*DBGrid, QStringLiteral("地番"));
         cancel = true;
     }
 }
@@ -662,57 +671,97 @@ qint64 Mstedit2::NextParcelCode() {
     return (isNull(top) ? 0 : top.toLongLong()) + 1;
 }
 
+namespace {
+
+// The key counters 追加 moves on: the stored parcels' and the working copy's.
+const char* const kParcelCounters[] = {"筆属性調査前", "筆属性Tmp前"};
+
+}  // namespace
+
 void Mstedit2::CmdAdd_Click() {
     if (CbO->Text().isEmpty() || !gridShowsParcels()) return;
     // A row the 地番 check refused stays with the user to correct.
     if (!DBGrid->saveRow()) return;
-    IsAdding = true;
     const QVariantList codes = chosenCodes(4);
-    try {
-        const auto pending = MainConnection.query(
-            QStringLiteral("SELECT CODE FROM 筆属性Tmp前 WHERE 都道府県=? AND 市・郡=? AND 町・村=? AND 大字=? "
-                           "AND 地番= '未入力' ORDER BY CODE"),
-            codes);
-        if (!pending.isEmpty()) {
-            masters::warnPendingNewRow(kCaption);
-            DBGrid->moveLast();
-            IsAdding = false;
-            DBGrid->focusFirstEditableCell();
-            return;
-        }
-        const qint64 code = NextParcelCode();
-        ParcelGridSource.addNew();
-        ParcelGridSource.setValue(QStringLiteral("CODE"), code);
-        const char* const area[] = {"都道府県", "市・郡", "町・村", "大字"};
-        for (int i = 0; i < 4; ++i) ParcelGridSource.setValue(QString::fromUtf8(area[i]), codes[i]);
-        ParcelGridSource.setValue(QStringLiteral("地番"), QStringLiteral("未入力"));
-        ParcelGridSource.setValue(QStringLiteral("小字名"), QStringLiteral("未選択"));
-        ParcelGridSource.setValue(QStringLiteral("所有者名"), QStringLiteral("未選択"));
-        ParcelGridSource.setValue(QStringLiteral("所有形態名"), QStringLiteral("未選択"));
-        ParcelGridSource.setValue(QStringLiteral("地目名"), QStringLiteral("不明等"));
-        ParcelGridSource.setValue(QStringLiteral("地目"), QStringLiteral("0"));
-        ParcelGridSource.setValue(QStringLiteral("地積"), QStringLiteral("0"));
-        ParcelGridSource.update();
-        // The stored table must not hand this key to a placeholder parcel
-        // before the write-back brings the row there.
-        try {
-            MainConnection.execute(
-                QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE name='筆属性調査前' AND seq<?"), {code, code});
-            MainConnection.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '筆属性調査前', ? "
-                                                  "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name='筆属性調査前')"),
-                                   {code});
-        } catch (const db::DbError&) {
-        }
-        DBGrid->requery();
-        DBGrid->moveLast();
-        LayOutParcelColumns();
-    } catch (const db::DbError& e) {
-        ParcelGridSource.cancelUpdate();
-        ui::MsgBox(db::errorText(e), ui::Critical, kCaption);
+    bool waiting = false, added = false;
+    {
+        const masters::FlagRaised adding(IsAdding);
+        // While another program holds the database the user is asked; a
+        // cancelled 追加 leaves the parcels and the grid as they were.
+        added = masters::changeGridRows(
+            *DBGrid, kCaption, masters::AddCancelled,
+            [&] {
+                const auto pending = MainConnection.query(
+                    QStringLiteral("SELECT CODE FROM 筆属性Tmp前 WHERE 都道府県=? AND 市・郡=? AND 町・村=? AND 大字=? "
+                                   "AND 地番= '未入力' ORDER BY CODE"),
+                    codes);
+                if (!pending.isEmpty()) {
+                    masters::warnPendingNewRow(kCaption);
+                    waiting = true;
+                    return false;
+                }
+                AddedParcel added;
+                GuardedTransaction([&] {
+                    for (int i = 0; i < 2; ++i)
+                        added.countersBefore[i] = MainConnection.scalar(
+                            QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=?"),
+                            {QString::fromUtf8(kParcelCounters[i])});
+                    added.code = NextParcelCode();
+                    QVariantList row{added.code};
+                    row << codes;
+                    MainConnection.execute(
+                        QStringLiteral("INSERT INTO 筆属性Tmp前 (CODE, 都道府県, 市・郡, 町・村, 大字, 地番, 小字名, 所有者名, "
+                                       "所有形態名, 地目名, 地目, 地積) "
+                                       "VALUES (?, ?, ?, ?, ?, '未入力', '未選択', '未選択', '未選択', '不明等', '0', '0')"),
+                        row);
+                    // The stored table must not hand this key to a placeholder
+                    // parcel before the write-back brings the row there.
+                    MainConnection.execute(
+                        QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE name='筆属性調査前' AND seq<?"),
+                        {added.code, added.code});
+                    MainConnection.execute(
+                        QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '筆属性調査前', ? "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name='筆属性調査前')"),
+                        {added.code});
+                });
+                LastAdded = added;
+                return true;
+            },
+            [&] {
+                DBGrid->requery();
+                DBGrid->moveLast();
+                LayOutParcelColumns();
+            });
     }
-    IsAdding = false;
-    // The user types the new row next: keys must not go to the buttons.
-    DBGrid->focusFirstEditableCell();
+    if (added) {
+        masters::standOnNewRow(*DBGrid);
+    } else if (waiting) {
+        // The keys typed after the warning go to the row that waits.
+        DBGrid->moveLast();
+        DBGrid->focusFirstEditableCell();
+    }
+}
+
+bool Mstedit2::DBGrid_DiscardAddedRow() {
+    const AddedParcel added = LastAdded;
+    if (added.code < 0 || DBGrid->columns(QStringLiteral("CODE")).value().toLongLong() != added.code) return false;
+    const bool done = masters::takeBackAddedRow(
+        *DBGrid, QStringLiteral("筆属性Tmp前"), kCaption, IsRebinding, [this] { LayOutParcelColumns(); },
+        [&added] {
+            // The key counters go back to where they stood, unless a key was
+            // handed out after this one meanwhile.
+            for (int i = 0; i < 2; ++i) {
+                const QString name = QString::fromUtf8(kParcelCounters[i]);
+                if (isNull(added.countersBefore[i]))
+                    MainConnection.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name=? AND seq=?"),
+                                           {name, added.code});
+                else
+                    MainConnection.execute(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE name=? AND seq=?"),
+                                           {added.countersBefore[i], name, added.code});
+            }
+        });
+    if (done) LastAdded = AddedParcel();
+    return done;
 }
 
 bool Mstedit2::DeleteParcel(qint64 code) {

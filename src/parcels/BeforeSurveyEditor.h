@@ -59,6 +59,8 @@ public:
     void DBGrid_KeyPress(int& keyAscii);
     void DBGrid_LostFocus() {}
     void DBGrid_RowColChange(int lastRow, int lastCol);
+    // Esc on the row 追加 made: it goes again, with the keys it took.
+    bool DBGrid_DiscardAddedRow();
 
     // Hides the code columns and captions 予備１ / 予備２.
     void LayOutParcelColumns();
@@ -97,6 +99,9 @@ private:
     void RestoreArea();
     void UnbindByEmptyQuery();
     void cascadeFrom(int index);
+    // The row's pending edit goes into the working copy before the grid's
+    // rows are taken away; one refused or not taken is given up.
+    void saveRowBeforeRebinding();
     QVariantList chosenCodes(int levels) const;
     // Builds the working copy afresh from 筆属性調査前, marked as this
     // program's. False when it failed; the user has been told.
@@ -124,6 +129,12 @@ private:
     bool DeleteParcel(qint64 code);
     void ParcelCascadeDelete(qint64 code);
     qint64 NextParcelCode();
+    // The parcel 追加 made last and the key counters as they stood before.
+    struct AddedParcel {
+        qint64 code = -1;
+        QVariant countersBefore[2];
+    };
+    AddedParcel LastAdded;
     bool gridShowsParcels() const;
     QString cellText(const QString& column) const;
     void requeryToLastRow();

@@ -1,6 +1,7 @@
 #include "parcels/CoOwnerEditor.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "masters/GridRules.h"
 #include "parcels/BeforeSurveyEditor.h"
@@ -22,6 +23,7 @@ EditKyoU::EditKyoU() {
     DBGrid->BeforeUpdate = [this](bool& c) { DBGrid_BeforeUpdate(c); };
     DBGrid->Error = [this](int n, int& r) { DBGrid_Error(n, r); };
     DBGrid->RowColChange = [this](int r, int c) { DBGrid_RowColChange(r, c); };
+    DBGrid->DiscardAddedRow = [this] { return DBGrid_DiscardAddedRow(); };
 
     SList = new QListWidget(this);
     SList->setGeometry(ui::tw(120), ui::tw(2535), ui::tw(4980), ui::tw(1860));
@@ -117,21 +119,32 @@ void EditKyoU::CmdAdd_Click() {
             return;
         }
     }
-    IsAdding = true;
-    try {
-        CoOwnerGridSource.addNew();
-        CoOwnerGridSource.setValue(QStringLiteral("CODE"), ParcelCodeText.toLongLong());
-        CoOwnerGridSource.update();
-        DBGrid->requery();
-        DBGrid->moveLast();
-        ApplyColumnSettings();
-    } catch (const db::DbError& e) {
-        CoOwnerGridSource.cancelUpdate();
-        ui::MsgBox(e.description, ui::Critical, windowTitle());
+    bool added = false;
+    {
+        const masters::FlagRaised adding(IsAdding);
+        // While another program holds the database the user is asked; a
+        // cancelled 追加 leaves the rows and the grid as they were.
+        added = masters::changeGridRows(
+            *DBGrid, windowTitle(), masters::AddCancelled,
+            [&] {
+                GuardedTransaction([&] {
+                    MainConnection.execute(QStringLiteral("INSERT INTO %1 (CODE) VALUES (?)").arg(coOwnerTable()),
+                                           {ParcelCodeText.toLongLong()});
+                });
+                return true;
+            },
+            [&] {
+                DBGrid->requery();
+                DBGrid->moveLast();
+                ApplyColumnSettings();
+            });
     }
-    IsAdding = false;
-    // The user works on the new row next: keys must not go to the buttons.
-    DBGrid->focusFirstEditableCell();
+    if (added) masters::standOnNewRow(*DBGrid);
+}
+
+bool EditKyoU::DBGrid_DiscardAddedRow() {
+    return masters::takeBackAddedRow(*DBGrid, coOwnerTable(), windowTitle(), IsRebinding,
+                                     [this] { ApplyColumnSettings(); });
 }
 
 void EditKyoU::SList_DblClick() {
@@ -168,6 +181,9 @@ void EditKyoU::DBGrid_BeforeUpdate(bool&) {
 }
 
 void EditKyoU::DBGrid_Error(int dataError, int& response) {
+    // The grid deletes a co-owner row itself: a キャンセル says the row stays.
+    std::optional<masters::BusyCancelSays> deleting;
+    if (DBGrid->isDeletingRow()) deleting.emplace(masters::RowNotDeleted);
     masters::gridErrorFilter(dataError, response, {kSilencedRowError}, windowTitle());
 }
 

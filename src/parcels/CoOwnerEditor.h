@@ -40,6 +40,8 @@ public:
     void DBGrid_BeforeUpdate(bool& cancel);
     void DBGrid_Error(int dataError, int& response);
     void DBGrid_RowColChange(int lastRow, int lastCol);
+    // Esc on the row 追加 made: it goes again.
+    bool DBGrid_DiscardAddedRow();
 
     QString ParcelCodeText;
     QString SurveyMode;

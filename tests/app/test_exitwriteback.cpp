@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/MainMenu.h"
+#include "masters/GridRules.h"
 #include "parcels/BeforeSurveyEditor.h"
 #include "parcels/test_beforesurveyeditor_fixture.h"
 #include "platform/ui/DataGrid.h"
@@ -84,7 +85,8 @@ private slots:
             return m.text == fixture::kBusyQuestion ? int(ui::Cancel) : int(ui::Yes);
         };
         menu.CSCmdBtn1_Click();
-        QCOMPARE(fixture::messages(), QStringList({"システムを終了しますか ?", fixture::kBusyQuestion}));
+        QCOMPARE(fixture::messages(),
+                 QStringList({"システムを終了しますか ?", fixture::kBusyQuestion, masters::ClosingKeptRow}));
         QCOMPARE(ended, -1);
         QVERIFY(menu.isLoaded());
         QVERIFY(editor.isLoaded());

@@ -135,14 +135,17 @@ private slots:
         QCOMPARE(ui::seam().msgLog[0].title, QString("町・村マスタ"));
         QCOMPARE(grid()->columns("CODE").text(), QString());
         QVERIFY(!typeCodeAndSave("001"));
-        // A name typed into a row without a code: the save is refused and the name goes too.
+        // A name typed into a row without a code: the save is refused and the name stays.
         grid()->typeCell(grid()->columnIndex("町・村名"), "北区");
         QVERIFY(!grid()->saveRow());
         QCOMPARE(messages().last(), QString(" CODE には数値を入力して下さい"));
-        QVERIFY(grid()->columns("町・村名").value().isNull());
+        QCOMPARE(grid()->columns("町・村名").text(), QString("北区"));
         // 元町 has code 1 under 函館市, which is no obstacle under 札幌市.
         QVERIFY(typeCodeAndSave("2"));
-        QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=2").toInt(), 1);
+        QCOMPARE(MainConnection
+                     .scalar("SELECT count(*) FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=2 AND 町・村名='北区'")
+                     .toInt(),
+                 1);
         fixture::resetSeam();
         fixture::answerMessages(ui::OK);
         w->CbS->setListIndex(1);   // 函館市, which already has a 1

@@ -288,13 +288,17 @@ private slots:
         w->DBGrid_Error(19, response);   // a constraint: the grid's own message
         QCOMPARE(response, 1);
         QCOMPARE(ui::seam().msgLog.size(), 1);
-        // A row the busy database would not take: asked, written again on 再試行.
+        // A row the busy database would not take: asked, written again on
+        // 再試行; キャンセル says the row stays unsaved in its cells.
         for (int answer : {int(ui::Retry), int(ui::Cancel)}) {
+            fixture::resetSeam();
             fixture::answerBusyQuestion(answer);
             response = 1;
             w->DBGrid_Error(5, response);
             QCOMPARE(response, answer == ui::Retry ? int(ui::DataGrid::RetryWrite) : 0);
-            QCOMPARE(messages().last(), fixture::kBusyQuestion);
+            QStringList said{fixture::kBusyQuestion};
+            if (answer == ui::Cancel) said << masters::RowKeptUnsaved;
+            QCOMPARE(messages(), said);
         }
     }
 };

@@ -12,6 +12,7 @@
 #include "app/StartUp.h"
 #include "masters/FlatMasterEditor.h"
 #include "masters/AddressMasterEditor.h"
+#include "masters/GridRules.h"
 #include "platform/ui/ComboList.h"
 #include "parcels/BeforeParcelQueries.h"
 #include "parcels/CoOwnerEditor.h"
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(w->isLoaded());
         QVERIFY(w->isVisible());
         QVERIFY(!InTrans);
-        QCOMPARE(fixture::messages(), QStringList{kRetry});
+        QCOMPARE(fixture::messages(), QStringList({kRetry, masters::ClosingKeptRow}));
         QCOMPARE(cell(1, "地積"), QString("250"));
         QVERIFY(grid()->recordset()->editMode() != db::EditMode::None);   // still in edit
 
@@ -456,7 +457,7 @@ private slots:
         fixture::answerBusyQuestion(ui::Cancel);
         closeByWindowManager(f);
         QVERIFY(f->isLoaded());
-        QCOMPARE(fixture::messages(), QStringList{kRetry});
+        QCOMPARE(fixture::messages(), QStringList({kRetry, masters::ClosingKeptRow}));
         QCOMPARE(g->cellText(0, g->columnIndex(column)), QString("Otaru"));
         other.letGo();
         fixture::resetSeam();
@@ -479,7 +480,7 @@ private slots:
             fixture::answerBusyQuestion(ui::Cancel);
             e.CmdEnd_Click();
             QVERIFY(e.isLoaded());
-            QCOMPARE(fixture::messages(), QStringList{kRetry});
+            QCOMPARE(fixture::messages(), QStringList({kRetry, masters::ClosingKeptRow}));
             QCOMPARE(e.DBGrid->cellText(0, c), QString("3"));
             other.letGo();
             fixture::resetSeam();

@@ -345,6 +345,7 @@ DataGrid::~DataGrid() {
 void DataGrid::bind(db::Recordset* rs) {
     if (rs != ownRs_.get()) ownRs_.reset();
     rs_ = rs;
+    addedRowId_ = -1;
     resetColumns();
     resetModel();
 }
@@ -363,6 +364,7 @@ void DataGrid::refresh(db::LockType lock) {
 
 void DataGrid::unbind() {
     rs_ = nullptr;
+    addedRowId_ = -1;
     ownRs_.reset();
     resetColumns();
     resetModel();
@@ -470,6 +472,9 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 }
 
 void DataGrid::notifyMove() {
+    // The user (or the program) has moved off the row just added: it is an
+    // ordinary row from now on.
+    if (addedRowId_ >= 0 && !onAddedRow()) addedRowId_ = -1;
     const int r = row(), c = col();
     if (r == lastRow_ && c == lastCol_) return;
     const int lr = lastRow_, lc = lastCol_;
@@ -543,6 +548,10 @@ void DataGrid::focusFirstEditableCell() {
     if (first >= 0) setCol(first);
 }
 
+void DataGrid::markAddedRow() { addedRowId_ = rs_ && row() >= 0 ? rs_->currentRowId() : -1; }
+
+bool DataGrid::onAddedRow() const { return addedRowId_ >= 0 && rs_ && row() >= 0 && rs_->currentRowId() == addedRowId_; }
+
 bool DataGrid::canTypeInto(const QModelIndex& idx) const {
     return idx.isValid() && !readOnly_ && (model_->flags(idx) & Qt::ItemIsEditable) && (editTriggers() & AnyKeyPressed);
 }
@@ -555,6 +564,13 @@ bool DataGrid::commitEditor() {
     if (!isEditingCell()) return true;
     QWidget* ed = indexWidget(currentIndex());
     if (!ed) return true;
+    // Refused as the focus left it on the way to this very move: the user
+    // has just been told, once is enough.
+    if (ed == keptEditor_ && refusalJustSaid_) {
+        refusalJustSaid_ = false;
+        auto* le = qobject_cast<QLineEdit*>(ed);
+        if (le && le->text() == refusedText_) return false;
+    }
     finishComposition(ed);
     ownCommit_ = true;
     commitData(ed);
@@ -573,12 +589,24 @@ void DataGrid::commitData(QWidget* editor) {
         auto* le = qobject_cast<QLineEdit*>(editor);
         if (le && le->text() == refusedText_) return;
     }
+    // The delegate's commit as the focus goes elsewhere (not Enter or Tab).
+    const bool focusLeaving = !ownCommit_ && !editor->hasFocus();
     committing_ = true;
     refused_ = false;
     QTableView::commitData(editor);
     committing_ = false;
     keptEditor_ = refused_ ? editor : nullptr;
     if (!refused_) return;
+    // The next key types over the refused text (the selection shows it;
+    // the focus leaving and coming back may have taken it away).
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+    typeOver_ = true;
+    if (focusLeaving) {
+        // The move that took the focus away follows in this same turn of
+        // the event loop.
+        refusalJustSaid_ = true;
+        QTimer::singleShot(0, this, [this] { refusalJustSaid_ = false; });
+    }
     // The message shown took the focus; it goes back to the text to correct,
     // unless the user has gone to another control of the window.
     QWidget* f = QApplication::focusWidget();
@@ -779,7 +807,11 @@ bool DataGrid::saveRow() {
                 model_->rowChanged(row());
                 return false;
             }
-            if (rs_->editMode() != db::EditMode::None) rs_->update();
+            if (rs_->editMode() != db::EditMode::None) {
+                rs_->update();
+                // Stored with what the user typed: no longer the bare added row.
+                addedRowId_ = -1;
+            }
             model_->rowChanged(row());
             return true;
         } catch (const db::DbError& e) {
@@ -956,13 +988,18 @@ bool DataGrid::handleDelete() {
         model_->rowChanged(r);
         return true;
     }
-    try {
-        rs_->deleteCurrent();
-        rs_->moveNext();
-        if (rs_->eof() && rs_->recordCount() > 0) rs_->moveLast();
-    } catch (const db::DbError& e) {
-        showError(e.number, e.description);
+    deleting_ = true;
+    for (;;) {
+        try {
+            rs_->deleteCurrent();
+            rs_->moveNext();
+            if (rs_->eof() && rs_->recordCount() > 0) rs_->moveLast();
+        } catch (const db::DbError& e) {
+            if (showError(e.number, e.description) == RetryWrite) continue;
+        }
+        break;
     }
+    deleting_ = false;
     resetModel();
     return true;
 }
@@ -972,9 +1009,15 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && handleDelete()) return;
     if (fireKeyPress(e)) return;
     // Esc after the cell edit was ended (by a first Esc or by the cell being
-    // left) gives up the row's pending edits: the row as stored.
+    // left) gives up the row's pending edits: the row as stored. On a row
+    // just added, with nothing pending, it gives up the adding.
     if (e->key() == Qt::Key_Escape && !isEditingCell() && rs_ && rs_->editMode() != db::EditMode::None) {
         cancelRowEdit();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && !isEditingCell() && onAddedRow() && DiscardAddedRow) {
+        if (DiscardAddedRow()) addedRowId_ = -1;
         e->accept();
         return;
     }
@@ -1025,6 +1068,12 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 bool DataGrid::eventFilter(QObject* o, QEvent* e) {
     if (o == editorWatched_ && e->type() == QEvent::KeyPress) {
+        if (typeOver_ && o == keptEditor_) {
+            typeOver_ = false;
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            if (!t.isEmpty() && t.at(0).isPrint())
+                if (auto* le = qobject_cast<QLineEdit*>(keptEditor_)) le->selectAll();
+        }
         if (fireKeyPress(static_cast<QKeyEvent*>(e))) return true;
     }
     // Likewise for a composition typed in a cell editor that has the focus.

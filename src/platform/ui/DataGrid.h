@@ -13,7 +13,8 @@
 // the user on it: the focus comes back and the click does not happen.
 //
 // Esc in a cell editor ends the edit with the cell as before it; Esc on a
-// row with pending edits gives the row back as stored.
+// row with pending edits gives the row back as stored; Esc on a row the
+// program has just added for the user (markAddedRow) takes it away again.
 
 #include "platform/db/Recordset.h"
 
@@ -131,7 +132,8 @@ public:
     // Ends an open cell edit, taking its text into the current row's edit
     // (the type check and AfterColEdit run) without writing the row: what
     // a window does first when it closes. False when the cell's text was
-    // refused (the editor then stays open with it).
+    // refused (the editor then stays open with it, selected, so that the
+    // next key types over it).
     bool commitEdit() { return commitEditor(); }
     // What a finished user's edit of a cell of the current row does: the
     // type check (Error), the write into the row and AfterColEdit.
@@ -144,12 +146,19 @@ public:
     // Gives the grid the focus on the current row's first cell that can be
     // typed into (the window's RowColChange decides, cell by cell).
     void focusFirstEditableCell();
+    // The current row is one the program has just added for the user to
+    // fill in (追加). Until the user leaves it or it is saved with what was
+    // typed, Esc on it with nothing pending calls DiscardAddedRow.
+    void markAddedRow();
+    bool onAddedRow() const;
+    // Whether the grid's own deletion of a row is under way (its Error).
+    bool isDeletingRow() const { return deleting_; }
 
     // ---- events ----
     // A cell's text finished by the user, before the grid's type check:
     // the window's own rule for the column may tidy `text` or refuse it
     // (cancel), having said why. A refused cell stays in edit with the
-    // user's text.
+    // user's text, selected, and nothing else of the row changes.
     std::function<void(int col, QString& text, bool& cancel)> BeforeColUpdate;
     std::function<void(int col)> AfterColEdit;
     std::function<void(bool& cancel)> BeforeUpdate;
@@ -164,6 +173,10 @@ public:
     // the user, say, whether to wait for the busy database once more).
     std::function<void(int dataError, int& response)> Error;
     std::function<void()> LostFocus;
+    // Esc on the row marked by markAddedRow: the window takes away what its
+    // adding wrote, as if it had not been done, and shows the rows again;
+    // false when it could not (the row stays).
+    std::function<bool()> DiscardAddedRow;
 
     // Grid error numbers.
     static constexpr int ErrValueDoesNotFit = 7007;
@@ -262,7 +275,9 @@ private:
     bool resizingInCode_ = false;
     bool inFocusLeft_ = false;
     bool refusedMove_ = false;   // a row change was refused during the key being handled
+    bool deleting_ = false;
     int clickedRow_ = -1;
+    qint64 addedRowId_ = -1;     // the row of markAddedRow, -1 when none
     int lastRow_ = -1;
     int lastCol_ = -1;
     QWidget* editorWatched_ = nullptr;
@@ -271,6 +286,8 @@ private:
     bool committing_ = false;
     bool ownCommit_ = false;        // the grid itself ends the cell edit (a move, a save)
     bool refused_ = false;          // the cell write being done was refused
+    bool refusalJustSaid_ = false;  // refused as the focus left it, this turn
+    bool typeOver_ = false;         // the next key replaces the refused text
     QWidget* keptEditor_ = nullptr; // refused, kept open for correction
     QString refusedText_;           // its text as the user typed it
     // A composition that opened the cell editor goes on while the focus

@@ -12,6 +12,7 @@
 
 #include "masters/FlatMasterEditor.h"
 #include "masters/AddressMasterEditor.h"
+#include "masters/GridRules.h"
 #include "parcels/CoOwnerEditor.h"
 #include "parcels/BeforeSurveyEditor.h"
 #include "platform/ui/ComboList.h"
@@ -76,10 +77,11 @@ Editor openEditor(const QString& name) {
         Mstedit2& w = Mstedit2::instance();
         w.OpenL("Z");
         e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, "筆属性調査前"};
-    } else if (name == "oaza") {
+    } else if (name == "oaza" || name == "choson") {
         MstEdit4& w = MstEdit4::instance();
-        w.OpenL("大字マスタ");
-        e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, "大字マスタ"};
+        const QString table = name == "oaza" ? "大字マスタ" : "町・村マスタ";
+        w.OpenL(table);
+        e = {&w, w.DBGrid, w.CmdAdd, w.CmdEnd, table};
     } else {
         MstEdit1& w = MstEdit1::instance();
         const QString table = name == "owners" ? "所有者マスタ" : "都道府県マスタ";
@@ -91,6 +93,27 @@ Editor openEditor(const QString& name) {
     // The offscreen platform may leave a window shown again inactive.
     if (QApplication::activeWindow() != e.form) QApplication::setActiveWindow(e.form);
     return e;
+}
+
+// Runs `inside` on the editor `name` as the user opens it; the co-owner
+// editor opens modal from the before-survey editor, on parcel 2.
+void withEditor(const QString& name, const std::function<void(Editor&)>& inside) {
+    if (name != "coowners") {
+        Editor e = openEditor(name);
+        inside(e);
+        return;
+    }
+    Mstedit2& b = Mstedit2::instance();
+    b.OpenL("Z");
+    b.DBGrid->setCurrentCell(1, b.DBGrid->columnIndex("地番"));
+    beforefix::whileModal<EditKyoU>(EditKyoU::instance(), [&] { b.CmdKyoU_Click(); }, [&](EditKyoU& k) {
+        k.activateWindow();
+        if (!QTest::qWaitForWindowActive(&k)) qWarning("the co-owner editor is not active");
+        // The offscreen platform may leave the window inactive after another maximised one.
+        if (QApplication::activeWindow() != &k) QApplication::setActiveWindow(&k);
+        Editor e{&k, k.DBGrid, k.CmdAdd, k.CmdEnd, k.coOwnerTable()};
+        inside(e);
+    });
 }
 
 // The text of the cell editor open in the grid, "" when none is.
@@ -129,6 +152,8 @@ struct OnImReset {
 const QString kBadArea = QStringLiteral("数値を入力して下さい");
 const QString kBadValue = QStringLiteral("入力データの値が不正です");
 const QString kPending = QStringLiteral("すでに新規レコードが追加されています\n新規レコードのデータを入力して下さい");
+const QString kCodeNotNumber = QStringLiteral(" CODE には数値を入力して下さい");
+const QString kCodeTaken = QStringLiteral(" CODE が重複しています\nもう一度入力をして下さい");
 
 }  // namespace
 
@@ -142,7 +167,9 @@ class TestGridWindows : public QObject {
             "INSERT INTO 大字マスタ (TCD,SCD,CCD,CODE,大字名) VALUES (1,1,1,7,'桑園');"
             "INSERT INTO 市・郡マスタ (TCD,CODE,市・郡名) VALUES (1,2,'函館市');"
             "INSERT INTO 町・村マスタ (TCD,SCD,CODE,町・村名) VALUES (1,2,1,'元町');"
-            "INSERT INTO 大字マスタ (TCD,SCD,CCD,CODE,大字名) VALUES (1,2,1,3,'大町');");
+            "INSERT INTO 大字マスタ (TCD,SCD,CCD,CODE,大字名) VALUES (1,2,1,3,'大町');"
+            "INSERT INTO 町・村マスタ (TCD,SCD,CODE,町・村名) VALUES (1,1,2,'北区');"
+            "INSERT INTO 共有者調査前 (CODE,共有者CD,共有者名,持分分子,持分分母) VALUES (2,3,'石田',1,2);");
     }
 
 private slots:
@@ -330,6 +357,235 @@ private slots:
         QCOMPARE(stored, typed);
     }
 
+    // A refused cell: the message, then only that cell changes. A refused
+    // CODE is emptied (a not-a-number stays selected, to be typed over),
+    // every other cell of the row keeps what was typed, and the next key
+    // goes into the refused cell, whichever way the user tried to leave the
+    // row: a click on another row, 終了, or the close box.
+    void onlyTheRefusedCellChanges_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("add");          // a row of 追加, else the first row
+        QTest::addColumn<QString>("keepCol");
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<QString>("badCol");
+        QTest::addColumn<QString>("bad");       // "" for a cell left blank
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("shown");     // the refused cell afterwards
+        QTest::addColumn<QString>("fix");
+        QTest::addColumn<QString>("stored");    // what is read back after 終了
+        QTest::addColumn<QString>("leave");
+        struct Case {
+            const char *name, *editor;
+            bool add;
+            const char *keepCol, *keep, *badCol, *bad;
+            QString said;
+            const char *shown, *fix;
+            QString stored;
+        };
+        const Case cases[] = {
+            {"prefecture, duplicate", "prefectures", true, "都道府県名", "Dup", "CODE", "2", kCodeTaken, "", "8",
+             "SELECT 都道府県名 FROM 都道府県マスタ WHERE CODE=8"},
+            {"prefecture, not a number", "prefectures", true, "都道府県名", "Abc", "CODE", "a1", kCodeNotNumber, "a1", "8",
+             "SELECT 都道府県名 FROM 都道府県マスタ WHERE CODE=8"},
+            {"town, duplicate", "choson", true, "町・村名", "DupC", "CODE", "1", kCodeTaken, "", "3",
+             "SELECT 町・村名 FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=3"},
+            {"town, blank", "choson", true, "町・村名", "BlankC", "CODE", "", kCodeNotNumber, "", "3",
+             "SELECT 町・村名 FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=3"},
+            {"town, not a number", "choson", true, "町・村名", "AbcC", "CODE", "x1", kCodeNotNumber, "x1", "3",
+             "SELECT 町・村名 FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=3"},
+            {"parcel, blank lot", "before", false, "地積", "55", "地番", " ", " 地番 が入力されていません", " ", "77",
+             "SELECT 地積 || '/' || 地番 FROM 筆属性調査前 WHERE CODE=1"},
+            {"parcel, bad area", "before", false, "地番", "100-9", "地積", "abc", kBadArea, "abc", "60",
+             "SELECT 地番 || '/' || 地積 FROM 筆属性調査前 WHERE CODE=1"},
+            {"owner, bad number", "owners", false, "名前", "Keep", "性別", "x", kBadValue, "x", "2",
+             "SELECT 名前 || '/' || 性別 FROM 所有者マスタ WHERE CODE=1"},
+            {"co-owner, bad share", "coowners", false, "備考", "Keep", "持分分子", "x", kBadValue, "x", "3",
+             "SELECT 備考 || '/' || 持分分子 FROM 共有者調査前 WHERE CODE=2 AND 共有者CD=1"},
+        };
+        for (const Case& c : cases)
+            for (const char* leave : {"row", "end", "close"})
+                QTest::addRow("%s, %s", c.name, leave)
+                    << c.editor << c.add << c.keepCol << c.keep << c.badCol << c.bad << c.said << c.shown << c.fix
+                    << c.stored << QString(leave);
+    }
+    void onlyTheRefusedCellChanges() {
+        QFETCH(QString, editor);
+        QFETCH(bool, add);
+        QFETCH(QString, keepCol);
+        QFETCH(QString, keep);
+        QFETCH(QString, badCol);
+        QFETCH(QString, bad);
+        QFETCH(QString, said);
+        QFETCH(QString, shown);
+        QFETCH(QString, fix);
+        QFETCH(QString, stored);
+        QFETCH(QString, leave);
+        withEditor(editor, [&](Editor& e) {
+            if (add) QTest::mouseClick(e.add, Qt::LeftButton);
+            const int row = add ? e.grid->rowCount() - 1 : 0;
+            const int keepAt = e.grid->columnIndex(keepCol), badAt = e.grid->columnIndex(badCol);
+            clickCell(e.grid, row, keepAt);
+            type(keep);
+            clickCell(e.grid, row, badAt);
+            type(bad);
+            fixture::resetSeam();
+            fixture::answerMessages(ui::OK);
+            if (leave == "row")
+                clickCell(e.grid, row == 0 ? 1 : 0, keepAt);
+            else if (leave == "end")
+                QTest::mouseClick(e.end, Qt::LeftButton);
+            else
+                e.form->close();
+            QVERIFY(e.form->isLoaded());
+            QCOMPARE(messages(), QStringList{said});
+            if (said != kBadValue) QCOMPARE(ui::seam().msgLog[0].title, e.form->windowTitle());
+            QCOMPARE(e.grid->row(), row);
+            QCOMPARE(e.grid->cellText(row, keepAt), keep);
+            QCOMPARE(e.grid->columns(badAt).text(), shown);
+            // The next keys go into the refused cell, over what it shows.
+            type(fix);
+            QTest::mouseClick(e.end, Qt::LeftButton);
+            QVERIFY2(!e.form->isLoaded(), qPrintable(messages().join(" | ")));
+        });
+        QCOMPARE(messages(), QStringList{said});
+        const bool twoCells = stored.contains("||");
+        QCOMPARE(MainConnection.scalar(stored).toString(), twoCells ? keep + "/" + fix : keep);
+    }
+
+    // 追加 while another program holds the database asks the busy question;
+    // キャンセル says that nothing was added, nothing is, and the grid takes
+    // edits afterwards as it did before.
+    void aBusyAddLeavesTheGridAsItWas_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("before");   // the cell the user stands on: one that is not typed into
+        QTest::addColumn<QString>("column");   // the cell edited afterwards, of the second row
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("prefectures") << "prefectures" << "CODE" << "都道府県名" << "SELECT 都道府県名 FROM 都道府県マスタ WHERE CODE=2";
+        QTest::newRow("owners") << "owners" << "CODE" << "名前" << "SELECT 名前 FROM 所有者マスタ WHERE CODE=2";
+        QTest::newRow("towns") << "choson" << "CODE" << "町・村名"
+                               << "SELECT 町・村名 FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=2";
+        QTest::newRow("parcels") << "before" << "地目名" << "地番" << "SELECT 地番 FROM 筆属性調査前 WHERE CODE=2";
+        QTest::newRow("co-owners") << "coowners" << "共有者名" << "持分分子"
+                                   << "SELECT 持分分子 FROM 共有者調査前 WHERE CODE=2 AND 共有者CD=3";
+    }
+    void aBusyAddLeavesTheGridAsItWas() {
+        QFETCH(QString, editor);
+        QFETCH(QString, before);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        MainConnection.open(db->path, 200);   // a short wait keeps the test quick
+        withEditor(editor, [&](Editor& e) {
+            clickCell(e.grid, 0, e.grid->columnIndex(before));
+            const QStringList rows = fixture::everyTable();
+            {
+                fixture::OtherProgramLock other(db->path);
+                QVERIFY(other.held);
+                fixture::resetSeam();
+                fixture::answerBusyQuestion(ui::Cancel);
+                QTest::mouseClick(e.add, Qt::LeftButton);
+                QCOMPARE(messages(), QStringList({fixture::kBusyQuestion, masters::AddCancelled}));
+                for (const ui::MsgCall& m : ui::seam().msgLog) QCOMPARE(m.title, e.form->windowTitle());
+            }
+            QCOMPARE(fixture::everyTable(), rows);
+            fixture::resetSeam();
+            fixture::answerMessages(ui::OK);
+            clickCell(e.grid, 1, e.grid->columnIndex(column));
+            type("4");
+            QTest::mouseClick(e.end, Qt::LeftButton);
+            QVERIFY2(!e.form->isLoaded(), qPrintable(messages().join(" | ")));
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+        });
+        QCOMPARE(MainConnection.scalar(stored).toString(), QString("4"));
+    }
+
+    // After the second 追加's warning the keys go to the row that waits.
+    void keysAfterTheSecondAddGoToTheWaitingRow_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("stored");   // the waiting row's cell the keys go to
+        QTest::newRow("prefectures") << "prefectures" << "SELECT count(*) FROM 都道府県マスタ WHERE CODE=9";
+        QTest::newRow("towns") << "choson" << "SELECT count(*) FROM 町・村マスタ WHERE TCD=1 AND SCD=1 AND CODE=9";
+        QTest::newRow("parcels") << "before" << "SELECT count(*) FROM 筆属性調査前 WHERE 地番='9'";
+    }
+    void keysAfterTheSecondAddGoToTheWaitingRow() {
+        QFETCH(QString, editor);
+        QFETCH(QString, stored);
+        withEditor(editor, [&](Editor& e) {
+            QTest::mouseClick(e.add, Qt::LeftButton);
+            clickCell(e.grid, 0, e.grid->col());   // left for another row, still waiting
+            QTest::mouseClick(e.add, Qt::LeftButton);
+            QCOMPARE(messages(), QStringList{kPending});
+            type("9");
+            QTest::mouseClick(e.end, Qt::LeftButton);
+            QVERIFY(!e.form->isLoaded());
+        });
+        QCOMPARE(messages(), QStringList{kPending});
+        QCOMPARE(MainConnection.scalar(stored).toInt(), 1);
+    }
+
+    // Esc Esc on a row 追加 made, before the user left it, takes it back with
+    // all that 追加 wrote; a row left once stays.
+    void escEscTakesBackANewRow_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");   // typed into the new row first, then given up
+        QTest::addColumn<bool>("leftFirst");
+        for (const char* editor : {"before", "owners", "prefectures", "choson", "coowners"}) {
+            QTest::addRow("%s", editor) << editor << "" << false;
+            QTest::addRow("%s, typed", editor) << editor << "987" << false;
+            QTest::addRow("%s, left", editor) << editor << "" << true;
+        }
+    }
+    void escEscTakesBackANewRow() {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(bool, leftFirst);
+        QStringList rows, counters;
+        auto keyCounters = [] {
+            QStringList c;
+            for (const auto& r : MainConnection.query("SELECT name, seq FROM sqlite_sequence ORDER BY name"))
+                c << r[0].toString() + "=" + r[1].toString();
+            return c;
+        };
+        int added = 0;
+        withEditor(editor, [&](Editor& e) {
+            rows = fixture::everyTable();
+            counters = keyCounters();
+            QTest::mouseClick(e.add, Qt::LeftButton);
+            added = e.grid->rowCount() - 1;
+            if (leftFirst) {
+                clickCell(e.grid, 0, e.grid->col());
+                clickCell(e.grid, added, e.grid->col());
+            }
+            type(typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(e.grid->rowCount(), leftFirst ? added + 1 : added);
+            QTest::mouseClick(e.end, Qt::LeftButton);
+            QVERIFY(!e.form->isLoaded());
+        });
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+        if (leftFirst) {
+            // Stored and left: it stays, as far as its window keeps such rows.
+            if (editor == "before")
+                QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査前 WHERE 地番='未入力'").toInt(), 1);
+            if (editor == "owners")
+                QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 所有者マスタ WHERE 名前=''").toInt(), 1);
+            return;
+        }
+        if (editor == "before") {
+            // What the closing writes back besides: the parcels as they were.
+            QCOMPARE(MainConnection.scalar("SELECT count(*) FROM 筆属性調査前 WHERE 地番='未入力'").toInt(), 0);
+            QCOMPARE(keyCounters(), counters);
+            return;
+        }
+        // Every row as it was but the parents the address editor remembers.
+        auto unlessSettings = [](QStringList r) {
+            r.removeIf([](const QString& l) { return l.startsWith("初期設定:"); });
+            return r;
+        };
+        QCOMPARE(unlessSettings(fixture::everyTable()), unlessSettings(rows));
+        QCOMPARE(keyCounters(), counters);
+    }
+
     // 終了 clicked on a row holding a valid edit and a cell the window
     // refuses: the window stays with the row in edit and says why, nothing
     // is stored; once the fault is gone (Esc on the bad cell, room on the
@@ -385,7 +641,7 @@ private slots:
         if (fault == "bad value") QCOMPARE(said, before ? kBadArea : kBadValue);
         if (fault == "full disk") QVERIFY2(said.startsWith("データを書き込めません。"), qPrintable(said));
         if (fault == "busy") {
-            QCOMPARE(said, fixture::kBusyQuestion);
+            QCOMPARE(messages().mid(messages().size() - 2), QStringList({fixture::kBusyQuestion, masters::RowKeptUnsaved}));
             QCOMPARE(ui::seam().msgLog.last().title, e.form->windowTitle());
         }
         QCOMPARE(e.grid->cellText(e.grid->row(), valid), before ? QString("100-2") : QString("Tanaka"));
@@ -396,7 +652,7 @@ private slots:
         const int told = messages().size();
         clickCell(e.grid, at == 0 ? 1 : 0, valid);
         QCOMPARE(e.grid->row(), at);
-        QCOMPARE(messages().size(), told + 1);
+        QCOMPARE(messages().size(), told + (fault == "busy" ? 2 : 1));
         QCOMPARE(e.grid->columns(bad).text(), text);
 
         fixture::resetSeam();
@@ -679,7 +935,6 @@ private slots:
             QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
         };
         if (editor == "coowners") {
-            MainConnection.execute("INSERT INTO 共有者調査前 (CODE,共有者CD,共有者名,持分分子,持分分母) VALUES (2,3,'石田',1,2)");
             Mstedit2& b = Mstedit2::instance();
             b.OpenL("Z");
             b.DBGrid->setCurrentCell(1, b.DBGrid->columnIndex("地番"));   // parcel 2
