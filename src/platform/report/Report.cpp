@@ -78,14 +78,17 @@ void DataSet::addUtf8(const char* utf8, qsizetype bytes) {
     const size_t column = cells_.size() % size_t(std::max(1, int(columns.size())));
     if (lastUtf8_.size() <= column) lastUtf8_.resize(column + 1);
     std::string& above = lastUtf8_[column];
-    // The same text as the row above (a letter's stock phrase, an owner's
-    // name on each of their parcels) is kept once.
-    if (rows_ > 0 && kinds_[cells_.size() - size_t(columns.size())] == Kind::Text && above.size() == size_t(bytes) &&
-        std::equal(utf8, utf8 + bytes, above.data())) {
+    // A long text the same as the row above (a letter's stock phrase, an
+    // owner's address on each of their parcels) is kept once; a short one
+    // is copied sooner than compared.
+    constexpr qsizetype KeptOnceFrom = 24;
+    if (bytes >= KeptOnceFrom && rows_ > 0 && kinds_[cells_.size() - size_t(columns.size())] == Kind::Text &&
+        above.size() == size_t(bytes) && std::equal(utf8, utf8 + bytes, above.data())) {
         cells_.push_back(cells_[cells_.size() - size_t(columns.size())]);
     } else {
         cells_.push_back(texts_.appendUtf8(utf8, bytes));
-        above.assign(utf8, size_t(bytes));
+        if (bytes >= KeptOnceFrom) above.assign(utf8, size_t(bytes));
+        else above.clear();
     }
     kinds_.push_back(Kind::Text);
 }
@@ -417,7 +420,8 @@ struct Pass {
     quint32 storeText(Slot& slot, const QString& text) {
         if (slot.last != NoText) {
             if (slot.control->kind == ControlKind::Label && text.isSharedWith(slot.seen)) return slot.last;
-            if (doc.storedText(slot.last) == text) return slot.last;
+            const TextStore::Span last = doc.texts_[slot.last];
+            if (last.size == quint32(text.size()) && doc.store_.view(last) == text) return slot.last;
         }
         doc.texts_.push_back(doc.store_.append(text));
         slot.last = quint32(doc.texts_.size() - 1);
