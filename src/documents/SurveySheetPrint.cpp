@@ -259,13 +259,17 @@ bool PrepareDataOutputSheet() {
     }
     // The index holds every chosen parcel, however many, by its CODE.
     LocationIndex.clear();
-    const auto rows = MainConnection.query(
+    MainConnection.eachRow(
         QStringLiteral("SELECT 筆属性調査前.CODE, ") +
-        LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral(" FROM 筆属性調査前 ") +
-        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral("WHERE ") + IsSelected);
-    for (const db::Row& r : rows) LocationIndex.insert(r[0].toLongLong(), textOf(r[1]));
+            LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral(" FROM 筆属性調査前 ") +
+            OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral("WHERE ") + IsSelected,
+        {}, [](sqlite3_stmt* s) {
+            const std::string_view location = db::columnUtf8(s, 1).value_or(std::string_view());
+            LocationIndex.insert(sqlite3_column_int64(s, 0),
+                                 QString::fromUtf8(location.data(), qsizetype(location.size())));
+        });
     CoOwnerShares.clear();
     FirstRights.clear();
     const auto readWhole = [](const QString& sql, const std::function<void(qint64, const db::Row&)>& take) {
