@@ -9,6 +9,8 @@
 #include <QHash>
 #include <functional>
 #include <numeric>
+#include <sqlite3.h>
+#include <vector>
 
 namespace documents {
 
@@ -166,9 +168,20 @@ bool FillSurveySheetTable() {
     });
 
     // The sheets as inserted: each row's parcel CODE, carried in 共有者数前.
-    const QVector<db::Row> sheets =
-        MainConnection.query(QStringLiteral("SELECT rowid, 共有者数前 FROM 印刷用地籍調査票 ORDER BY rowid"));
-    if (sheets.isEmpty()) {
+    struct Sheet {
+        qint64 rowid, code;
+    };
+    std::vector<Sheet> sheets;
+    MainConnection.eachRow(QStringLiteral("SELECT rowid, 共有者数前 FROM 印刷用地籍調査票 ORDER BY rowid"), {},
+                           [&](sqlite3_stmt* s) {
+                               qint64 code = sqlite3_column_int64(s, 1);
+                               if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+                                   const std::string_view t = db::columnUtf8(s, 1).value_or(std::string_view());
+                                   code = QByteArray::fromRawData(t.data(), qsizetype(t.size())).toLongLong();
+                               }
+                               sheets.push_back({sqlite3_column_int64(s, 0), code});
+                           });
+    if (sheets.empty()) {
         warn(QStringLiteral("印刷する条件が選択されていません"));
         return false;
     }
@@ -181,13 +194,13 @@ bool FillSurveySheetTable() {
         // blanks the carried codes of all, and only the others are written
         // one by one.
         MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = '', 共有者名前 = ''"));
-        for (const db::Row& sheet : sheets) {
-            const qint64 code = sheet[1].toLongLong();
+        for (const Sheet& sheet : sheets) {
+            const qint64 code = sheet.code;
             const auto r = rights.of(code);
             const auto owners = coOwners.of(code);
             if (!r.isEmpty())
                 MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET その他の権利 = ? WHERE rowid = ?"),
-                                       {r.first()[right], sheet[0]});
+                                       {r.first()[right], sheet.rowid});
             if (owners.isEmpty()) continue;
             QString list;
             QVector<std::pair<QVariant, QVariant>> shares;
@@ -198,7 +211,7 @@ bool FillSurveySheetTable() {
             }
             MainConnection.execute(
                 QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = ?, 共有者名前 = ?, 共有割合 = ? WHERE rowid = ?"),
-                {QStringLiteral("他 %1名").arg(owners.size()), list, RemainingShare(shares), sheet[0]});
+                {QStringLiteral("他 %1名").arg(owners.size()), list, RemainingShare(shares), sheet.rowid});
         }
     });
     return true;
@@ -246,13 +259,17 @@ bool PrepareDataOutputSheet() {
     }
     // The index holds every chosen parcel, however many, by its CODE.
     LocationIndex.clear();
-    const auto rows = MainConnection.query(
+    MainConnection.eachRow(
         QStringLiteral("SELECT 筆属性調査前.CODE, ") +
-        LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral(" FROM 筆属性調査前 ") +
-        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral("WHERE ") + IsSelected);
-    for (const db::Row& r : rows) LocationIndex.insert(r[0].toLongLong(), textOf(r[1]));
+            LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral(" FROM 筆属性調査前 ") +
+            OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral("WHERE ") + IsSelected,
+        {}, [](sqlite3_stmt* s) {
+            const std::string_view location = db::columnUtf8(s, 1).value_or(std::string_view());
+            LocationIndex.insert(sqlite3_column_int64(s, 0),
+                                 QString::fromUtf8(location.data(), qsizetype(location.size())));
+        });
     CoOwnerShares.clear();
     FirstRights.clear();
     const auto readWhole = [](const QString& sql, const std::function<void(qint64, const db::Row&)>& take) {

@@ -29,6 +29,7 @@ QString g_lockedDb;
 db::Connection* g_connection = nullptr;   // where this program's record is
 
 const QString kTable = QString::fromUtf8(DbHolderTable);
+const QString kTicks = QStringLiteral("開始ティック");
 
 QString here() { return QSysInfo::machineHostName(); }
 
@@ -47,20 +48,27 @@ QByteArray processName(qint64 pid) {
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// When a process of this computer started, from the system's own record:
-// its start in clock ticks after the boot (the 22nd field of /proc/PID/stat)
-// and the time of the boot (btime in /proc/stat). Invalid when unknown.
-QDateTime processStart(qint64 pid) {
+// When a process of this computer started, in clock ticks after the boot
+// (the 22nd field of /proc/PID/stat): exact, and untouched when the clock is
+// set. -1 when unknown.
+qint64 processStartTicks(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return QDateTime();
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
     const QByteArray line = stat.readAll();
     // The name in parentheses may hold spaces: the fields count from its end.
     const int nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0) return QDateTime();
+    if (nameEnd < 0) return -1;
     const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
     bool ok = false;
     const qint64 ticks = fields.value(22 - 3).toLongLong(&ok);
-    if (!ok) return QDateTime();
+    return ok ? ticks : -1;
+}
+
+// The same start as a time: the ticks after the time of the boot (btime in
+// /proc/stat). Invalid when unknown.
+QDateTime processStart(qint64 pid) {
+    const qint64 ticks = processStartTicks(pid);
+    if (ticks < 0) return QDateTime();
     QFile boot(QStringLiteral("/proc/stat"));
     if (!boot.open(QIODevice::ReadOnly)) return QDateTime();
     qint64 btime = -1;
@@ -90,11 +98,17 @@ QString ownStartText() {
 // later). `started`: the holder's start as it recorded it; `alive`: a time
 // the holder was running (its record or its lock file written); either may
 // be unknown.
-bool kolvaneRuns(qint64 pid, const QDateTime& started = QDateTime(), const QDateTime& alive = QDateTime()) {
+// Whether a process runs with that number and, where the system says, is
+// the same program as this one.
+bool sameProgramRuns(qint64 pid) {
     if (pid <= 0) return false;
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
     const QByteArray theirs = processName(pid), ours = processName(QCoreApplication::applicationPid());
-    if (!theirs.isEmpty() && !ours.isEmpty() && theirs != ours) return false;
+    return theirs.isEmpty() || ours.isEmpty() || theirs == ours;
+}
+
+bool kolvaneRuns(qint64 pid, const QDateTime& started = QDateTime(), const QDateTime& alive = QDateTime()) {
+    if (!sameProgramRuns(pid)) return false;
     const QDateTime start = processStart(pid);
     if (!start.isValid()) return true;
     // Started after the holder was running: another process with its number.
@@ -118,6 +132,7 @@ struct Holder {
     QString file;
     QString token;
     QString start;   // 開始時刻
+    qint64 ticks = -1;   // 開始ティック: the start in ticks after the boot; -1 when not recorded
 };
 
 enum class Standing { Ours, Live, Stale, Elsewhere };
@@ -127,6 +142,13 @@ Standing standingOf(const Holder& h, const QString& file) {
     if (h.host != here()) return Standing::Elsewhere;
     if (!h.boot.isEmpty() && h.boot != bootId()) return Standing::Stale;   // before a restart
     if (!h.file.isEmpty() && !file.isEmpty() && h.file != file) return Standing::Stale;   // came with a copy
+    // Within one boot the ticks tell the holder's process from another one
+    // that got its number later, whatever the clock was set to meanwhile.
+    if (h.ticks >= 0 && !h.boot.isEmpty()) {
+        if (!sameProgramRuns(h.pid)) return Standing::Stale;
+        const qint64 now = processStartTicks(h.pid);
+        return now < 0 || now == h.ticks ? Standing::Live : Standing::Stale;
+    }
     QDateTime started, alive;
     holderTimes(h.start, started, alive);
     return kolvaneRuns(h.pid, started, alive) ? Standing::Live : Standing::Stale;
@@ -135,10 +157,12 @@ Standing standingOf(const Holder& h, const QString& file) {
 QList<Holder> readHolders(db::Connection& c) {
     QList<Holder> out;
     if (!c.tableExists(kTable)) return out;
-    for (const db::Row& r : c.query(QStringLiteral("SELECT コンピュータ名, プロセス番号, 起動ID, ファイル, 識別, 開始時刻 FROM ") +
-                                    db::quoteIdent(kTable)))
+    // A record of an older version has no 開始ティック.
+    const bool hasTicks = c.tableColumns(kTable).contains(kTicks);
+    for (const db::Row& r : c.query(QStringLiteral("SELECT コンピュータ名, プロセス番号, 起動ID, ファイル, 識別, 開始時刻, %1 FROM %2")
+                                        .arg(hasTicks ? kTicks : QStringLiteral("NULL"), db::quoteIdent(kTable))))
         out.append({r.value(0).toString(), r.value(1).toLongLong(), r.value(2).toString(), r.value(3).toString(),
-                    r.value(4).toString(), r.value(5).toString()});
+                    r.value(4).toString(), r.value(5).toString(), r.value(6).isNull() ? -1 : r.value(6).toLongLong()});
     return out;
 }
 
@@ -196,8 +220,10 @@ void registerHolder(db::Connection& c, const QString& file, bool takeOverElsewhe
     GuardedTransaction([&] {
         if (!c.tableExists(kTable))
             c.execute(QStringLiteral("CREATE TABLE %1 (コンピュータ名 TEXT, プロセス番号 INTEGER, "
-                                     "開始時刻 TEXT, 起動ID TEXT, ファイル TEXT, 識別 TEXT)")
-                          .arg(db::quoteIdent(kTable)));
+                                     "開始時刻 TEXT, 起動ID TEXT, ファイル TEXT, 識別 TEXT, %2 INTEGER)")
+                          .arg(db::quoteIdent(kTable), kTicks));
+        else if (!c.tableColumns(kTable).contains(kTicks))
+            c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(db::quoteIdent(kTable), kTicks));
         // Read again inside the transaction: another program starting at
         // the same moment has either written its record or waits for ours.
         for (const Holder& h : readHolders(c)) {
@@ -206,10 +232,12 @@ void registerHolder(db::Connection& c, const QString& file, bool takeOverElsewhe
             if (s == Standing::Elsewhere && !takeOverElsewhere) throw DatabaseInUse(h.host, h.pid, true, QString());
         }
         c.execute(QStringLiteral("DELETE FROM ") + db::quoteIdent(kTable));
-        c.execute(QStringLiteral("INSERT INTO %1 (コンピュータ名, プロセス番号, 開始時刻, 起動ID, ファイル, 識別) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)")
-                      .arg(db::quoteIdent(kTable)),
-                  {here(), QCoreApplication::applicationPid(), ownStartText(), bootId(), file, DbHolderToken()});
+        const qint64 ticks = processStartTicks(QCoreApplication::applicationPid());
+        c.execute(QStringLiteral("INSERT INTO %1 (コンピュータ名, プロセス番号, 開始時刻, 起動ID, ファイル, 識別, %2) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)")
+                      .arg(db::quoteIdent(kTable), kTicks),
+                  {here(), QCoreApplication::applicationPid(), ownStartText(), bootId(), file, DbHolderToken(),
+                   ticks < 0 ? QVariant() : QVariant(ticks)});
     });
 }
 

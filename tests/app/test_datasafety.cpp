@@ -283,15 +283,18 @@ private slots:
     void aReusedProcessNumberIsNoHolder_data() {
         QTest::addColumn<QString>("where");   // what names the process
         QTest::addColumn<int>("startedAgo");  // seconds before the process started; 0: its own start
-        QTest::newRow("record, reused") << "record" << 3600;
-        QTest::newRow("record of an older version, reused") << "old record" << 3600;
-        QTest::newRow("lock file, reused") << "lock file" << 3600;
-        QTest::newRow("record, the process itself") << "record" << 0;
-        QTest::newRow("lock file, the process itself") << "lock file" << 0;
+        QTest::addColumn<int>("clockSet");    // seconds the clock was set back since the record
+        QTest::newRow("record, reused") << "record" << 3600 << 0;
+        QTest::newRow("record of an older version, reused") << "old record" << 3600 << 0;
+        QTest::newRow("lock file, reused") << "lock file" << 3600 << 0;
+        QTest::newRow("record, the process itself") << "record" << 0 << 0;
+        QTest::newRow("record, the process itself, clock set since") << "record" << 0 << 7200;
+        QTest::newRow("lock file, the process itself") << "lock file" << 0 << 0;
     }
     void aReusedProcessNumberIsNoHolder() {
         QFETCH(QString, where);
         QFETCH(int, startedAgo);
+        QFETCH(int, clockSet);
         fixture::TempDb tmp;
         QVERIFY(startProgram(tmp.path));
         MainConnection.close();
@@ -316,9 +319,11 @@ private slots:
         qint64 btime = 0;
         for (const QByteArray& l : procStat.readAll().split('\n'))
             if (l.startsWith("btime ")) btime = l.mid(6).toLongLong();
-        const QDateTime childStart = QDateTime::fromMSecsSinceEpoch(
-            btime * 1000 + fields.value(19).toLongLong() * 1000 / sysconf(_SC_CLK_TCK), Qt::UTC);
-        const QDateTime recorded = childStart.addSecs(-startedAgo);
+        const qint64 childTicks = fields.value(19).toLongLong();
+        const QDateTime childStart =
+            QDateTime::fromMSecsSinceEpoch(btime * 1000 + childTicks * 1000 / sysconf(_SC_CLK_TCK), Qt::UTC);
+        const QDateTime recorded = childStart.addSecs(-startedAgo - clockSet);
+        const qint64 recordedTicks = childTicks - qint64(startedAgo) * sysconf(_SC_CLK_TCK);
         if (where == "lock file") {
             QFile lock(DbLockPath(tmp.path));
             QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -332,11 +337,14 @@ private slots:
             sqlite3* h = nullptr;
             sqlite3_open(tmp.path.toUtf8().constData(), &h);
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h, QString("UPDATE %1 SET プロセス番号=?, 開始時刻=?, 識別='theirs'").arg(DbHolderTable).toUtf8(),
+            sqlite3_prepare_v2(h, QString("UPDATE %1 SET プロセス番号=?, 開始時刻=?, 開始ティック=?, 識別='theirs'")
+                                      .arg(DbHolderTable)
+                                      .toUtf8(),
                                -1, &st, nullptr);
             sqlite3_bind_int64(st, 1, child);
             const QByteArray t = text.toUtf8();
             sqlite3_bind_text(st, 2, t.constData(), t.size(), SQLITE_TRANSIENT);
+            if (where == "record") sqlite3_bind_int64(st, 3, recordedTicks);   // an older version wrote none
             QCOMPARE(sqlite3_step(st), SQLITE_DONE);
             sqlite3_finalize(st);
             sqlite3_close(h);

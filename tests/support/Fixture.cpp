@@ -101,6 +101,7 @@ void resetSeam() {
     s.inputBox = nullptr;
     s.preview = nullptr;
     s.saveFile = nullptr;
+    s.inputMethodReset = nullptr;
     s.msgLog.clear();
     s.inputLog.clear();
     s.previewLog.clear();

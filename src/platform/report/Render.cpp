@@ -24,9 +24,16 @@ QString styleKey(const TextStyle& s) {
 
 }  // namespace
 
+namespace {
+
+// The pixel size of a font whose pixel is a twip (twenty a point).
+int twipsPixels(double points) { return qMax(1, int(std::lround(points * 20))); }
+
+}  // namespace
+
 QFont twipsFont(const TextStyle& style) {
     QFont f = ui::mappedFont(style.fontName);
-    f.setPixelSize(qMax(1, int(std::lround(style.fontSize * 20))));
+    f.setPixelSize(twipsPixels(style.fontSize));
     f.setBold(style.bold);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
@@ -51,10 +58,16 @@ struct BrokenText {
     double ascent = 0;
 };
 
-// Texts a control keeps laid out: enough for its fixed caption and the
-// values that come again and again (a 地目, a 大字名); the rest is laid out
-// each time.
-constexpr int TextsKeptPerControl = 64;
+// A text shrunk to fit its box is set a pixel of the twips font (a
+// twentieth of a point) smaller at a time, down to this size at the least,
+// in points.
+constexpr double ShrinkStep = 0.05;
+constexpr double ShrinkFloor = 0.05;
+
+// Texts kept laid out per font and width: enough for the captions and the
+// values that come again (a 地目, a 大字名, a name and address printed on
+// both sides of a row); when they are full they start again.
+constexpr int TextsKept = 256;
 
 }  // namespace
 
@@ -66,15 +79,36 @@ struct Document::FontCache {
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
 
-    // The texts of each control (known by its style, which lives as long as
-    // the document) broken into lines for its box, so that a caption printed
-    // on every page is measured once.
-    struct Kept {
-        int width = -1;
-        QHash<QString, BrokenText> texts;
-    };
-    QHash<const TextStyle*, Kept> kept;
+    // Texts broken into lines, by their font and by the width of their box
+    // with the ways a text is set there (vertical, shrunk to fit, wrapped),
+    // so that a text printed again is measured once.
+    QHash<QPair<const Entry*, int>, QHash<QString, BrokenText>> kept;
 
+    // The fonts of the document's own styles, by the style, and those they
+    // are shrunk to, by the style and the size in pixels.
+    QHash<const TextStyle*, Entry*> byStyle;
+    QHash<QPair<const TextStyle*, int>, Entry*> shrunk;
+
+    // The font of a style that lives as long as the document.
+    Entry& of(const TextStyle& s) {
+        auto it = byStyle.constFind(&s);
+        if (it != byStyle.constEnd()) return **it;
+        Entry& e = get(s);
+        byStyle.insert(&s, &e);
+        return e;
+    }
+
+    // The font a style of the document is shrunk to (`smaller`, its copy in a smaller size).
+    Entry& shrunkTo(const TextStyle& s, const TextStyle& smaller) {
+        const QPair<const TextStyle*, int> key(&s, twipsPixels(smaller.fontSize));
+        auto it = shrunk.constFind(key);
+        if (it != shrunk.constEnd()) return **it;
+        Entry& e = get(smaller);
+        shrunk.insert(key, &e);
+        return e;
+    }
+
+    // The font of any style, by its name, size and weight.
     Entry& get(const TextStyle& s) {
         const QString key = styleKey(s);
         auto it = entries.find(key);
@@ -212,7 +246,7 @@ template <typename Fonts>
 BrokenText breakText(const QString& original, const TextStyle& st, int width, Fonts& fonts) {
     BrokenText out;
     out.fontSize = st.fontSize;
-    auto* fe = &fonts.get(st);
+    auto* fe = &fonts.of(st);
     QVector<Piece>& pieces = out.pieces;
 
     QString text = original;
@@ -232,11 +266,11 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
             // the proportional size down until the text fits.
             TextStyle smaller = st;
             double size = std::floor(st.fontSize * avail / w * 20) / 20;
-            for (;; size -= 0.05) {
-                smaller.fontSize = qMax(0.05, size);
-                fe = &fonts.get(smaller);
+            for (;; size -= ShrinkStep) {
+                smaller.fontSize = qMax(ShrinkFloor, size);
+                fe = &fonts.shrunkTo(st, smaller);
                 w = textWidth(text, *fe);
-                if (w <= avail || size <= 0.05) break;
+                if (w <= avail || size <= ShrinkFloor) break;
             }
             out.fontSize = smaller.fontSize;
         }
@@ -283,18 +317,16 @@ void Document::layoutText(Primitive& p) const {
     if (!fonts_) fonts_ = std::make_unique<FontCache>();
     const TextStyle& st = *p.style;
 
-    FontCache::Kept& kept = fonts_->kept[p.style];
-    if (kept.width != p.width) {
-        kept.width = p.width;
-        kept.texts.clear();
-    }
+    const int how = (st.vertical ? 1 : 0) | (st.shrinkToFit ? 2 : 0) | (st.wordWrap ? 4 : 0);
+    QHash<QString, BrokenText>& kept = fonts_->kept[{&fonts_->of(st), p.width * 8 + how}];
     BrokenText broken;
-    auto found = kept.texts.constFind(p.text);
-    if (found != kept.texts.constEnd()) {
+    auto found = kept.constFind(p.text);
+    if (found != kept.constEnd()) {
         broken = *found;
     } else {
         broken = breakText(p.text, st, p.width, *fonts_);
-        if (kept.texts.size() < TextsKeptPerControl) kept.texts.insert(p.text, broken);
+        if (kept.size() >= TextsKept) kept.clear();
+        kept.insert(p.text, broken);
     }
     p.fontSize = broken.fontSize;
     QVector<Piece>& pieces = broken.pieces;
@@ -354,9 +386,14 @@ const QFont& PageFonts::of(const Primitive& p) {
     const TextStyle& style = *p.style;
     // A text shrunk to fit its box is drawn in the size it was laid out in.
     if (p.fontSize > 0 && p.fontSize != style.fontSize) {
+        const QPair<const TextStyle*, int> key(&style, twipsPixels(p.fontSize));
+        auto it = shrunk_.constFind(key);
+        if (it != shrunk_.constEnd()) return **it;
         TextStyle shrunk = style;
         shrunk.fontSize = p.fontSize;
-        return ofKey(shrunk);
+        const QFont& f = ofKey(shrunk);
+        shrunk_.insert(key, &f);
+        return f;
     }
     auto it = byStyle_.constFind(&style);
     if (it != byStyle_.constEnd()) return **it;
@@ -368,20 +405,34 @@ const QFont& PageFonts::of(const Primitive& p) {
 const QFont& PageFonts::ofKey(const TextStyle& style) {
     const QString key = styleKey(style);
     auto f = byKey_.find(key);
-    if (f == byKey_.end()) f = byKey_.insert(key, twipsFont(style));
-    return *f;
+    if (f == byKey_.end()) f = byKey_.insert(key, std::make_shared<QFont>(twipsFont(style)));
+    return **f;
 }
 
 void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFonts& fonts) {
     const QFont* fontSet = nullptr;   // the painter's font, once this has set it
+    // The pen of the rules and boxes drawn last, made again only when a
+    // rule differs (a painter given the same pen again changes nothing).
+    bool linePenSet = false;
+    QColor penColor;
+    int penWeight = 0;
+    LineStyle penStyle = LineStyle::Solid;
+    const auto setLinePen = [&](const Primitive& p) {
+        if (linePenSet && p.lineWeight == penWeight && p.lineStyle == penStyle && p.lineColor == penColor) return;
+        painter.setPen(linePen(p));
+        linePenSet = true;
+        penColor = p.lineColor;
+        penWeight = p.lineWeight;
+        penStyle = p.lineStyle;
+    };
     for (const Primitive& p : items) {
         switch (p.kind) {
         case PrimitiveKind::Line:
-            painter.setPen(linePen(p));
+            setLinePen(p);
             painter.drawLine(QLineF(p.x1, p.y1, p.x2, p.y2));
             break;
         case PrimitiveKind::Box:
-            painter.setPen(linePen(p));
+            setLinePen(p);
             painter.setBrush(p.fillColor.isValid() ? QBrush(p.fillColor) : QBrush(Qt::NoBrush));
             painter.drawRect(QRectF(p.left, p.top, p.width, p.height));
             painter.setBrush(Qt::NoBrush);
@@ -397,6 +448,7 @@ void renderPrimitives(QPainter& painter, const QVector<Primitive>& items, PageFo
                 fontSet = &font;
             }
             painter.setPen(p.style->foreColor);
+            linePenSet = false;
             if (p.clipped) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);

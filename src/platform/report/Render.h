@@ -8,6 +8,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPair>
+#include <memory>
 
 class QPainter;
 
@@ -31,7 +33,11 @@ public:
 private:
     const QFont& ofKey(const TextStyle& style);
     QHash<const TextStyle*, const QFont*> byStyle_;
-    QHash<QString, QFont> byKey_;
+    // The fonts of texts shrunk to fit, by their style and size in pixels.
+    QHash<QPair<const TextStyle*, int>, const QFont*> shrunk_;
+    // Each font held on its own, so that the pointers above stay valid as
+    // fonts are added.
+    QHash<QString, std::shared_ptr<QFont>> byKey_;
 };
 
 // Draws one page. The painter's unit must be the twip, with (0, 0) at the

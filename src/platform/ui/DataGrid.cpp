@@ -242,9 +242,51 @@ void GridColumn::setValue(const QVariant& v) {
     if (isValid()) g_->writeCell(i_, v, false);
 }
 
+// ---------------------------------------------------------------- compositions
+
+// The text of the grid's last composition once it has ended: committed
+// into its cell (by the input method or by the grid), or given up. The
+// input method may send it again, at once, a moment later or twice, into
+// whatever has the focus by then; each such commit is dropped, anywhere in
+// the program, until a new composition begins or a key is typed.
+class EndedComposition : public QObject {
+public:
+    explicit EndedComposition(QObject* parent) : QObject(parent) {}
+    ~EndedComposition() override { clear(); }
+    void set(const QString& text) {
+        text_ = text;
+        if (!installed_) qApp->installEventFilter(this);
+        installed_ = true;
+    }
+    void clear() {
+        text_.clear();
+        if (installed_) qApp->removeEventFilter(this);
+        installed_ = false;
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::InputMethod) {
+            auto* ie = static_cast<QInputMethodEvent*>(e);
+            if (!ie->preeditString().isEmpty()) {
+                clear();
+            } else if (!ie->commitString().isEmpty() && ie->commitString() == text_) {
+                e->accept();
+                return true;
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            if (!t.isEmpty() && t.at(0).isPrint()) clear();
+        }
+        return false;
+    }
+
+private:
+    QString text_;
+    bool installed_ = false;
+};
+
 // ---------------------------------------------------------------- grid
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), ended_(new EndedComposition(this)) {
     model_ = new GridModel(this);
     QItemSelectionModel* old = selectionModel();
     setModel(model_);
@@ -589,6 +631,14 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, hint);
 }
 
+void DataGrid::focusOutEvent(QFocusEvent* e) {
+    // A composition that opened a cell keeps the focus on the grid: when
+    // the focus goes (another control, another window, a popup) the
+    // composition ends in that cell.
+    if (isEditingCell()) finishComposition(indexWidget(currentIndex()));
+    QTableView::focusOutEvent(e);
+}
+
 void DataGrid::prepareEditor(QWidget* editor) {
     // Opened by a composition: QAbstractItemView gives the new editor the
     // focus at once, which would end the composition. The focus stays on
@@ -630,27 +680,20 @@ void DataGrid::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 bool DataGrid::followComposition(QInputMethodEvent* e, QWidget* editor) {
-    const QString preedit = e->preeditString();
-    const QString commit = e->commitString();
-    if (!preedit.isEmpty()) {
-        lastPreedit_ = preedit;
-        compositionCancelled_ = false;
+    if (!e->preeditString().isEmpty()) {
+        composing_ = e->preeditString();
         return false;
     }
-    if (!commit.isEmpty()) {
-        // Some input methods hand the text of a composition the user gave up
-        // back as a commit when the focus or the cell moves: it is dropped.
-        const bool stale = compositionCancelled_ && commit == lastPreedit_;
-        compositionCancelled_ = false;
-        lastPreedit_.clear();
+    if (!e->commitString().isEmpty()) {
+        composing_.clear();
         compositionOpened_ = nullptr;
-        if (stale) e->accept();
-        return stale;
+        return false;
     }
-    if (lastPreedit_.isEmpty() || compositionCancelled_) return false;
+    if (composing_.isEmpty()) return false;
     // The composition ended with nothing committed (Esc, or BackSpace down
     // to nothing): the cell is as it was before the composition began.
-    compositionCancelled_ = true;
+    ended_->set(composing_);
+    composing_.clear();
     if (editor && editor == compositionOpened_) {
         compositionOpened_ = nullptr;
         if (editor == composingInto_) composingInto_ = nullptr;
@@ -664,23 +707,21 @@ bool DataGrid::followComposition(QInputMethodEvent* e, QWidget* editor) {
 }
 
 void DataGrid::finishComposition(QWidget* editor) {
-    if (lastPreedit_.isEmpty() || compositionCancelled_) return;
-    const QString pending = lastPreedit_;
-    // The input method commits what it shows (ibus and fcitx5 send it at
-    // once, to the grid, which passes it on to the editor).
-    QGuiApplication::inputMethod()->commit();
-    if (!lastPreedit_.isEmpty()) {
-        // No input method answered: the text shown is taken as typed.
-        QInputMethodEvent commit;
-        commit.setCommitString(pending);
-        QCoreApplication::sendEvent(editor, &commit);
-        QGuiApplication::inputMethod()->reset();
-    }
-    // Some input methods commit the same text once more as they are reset
-    // (ibus with mozc), by then into the cell the user clicked: that late
-    // commit is dropped.
-    lastPreedit_ = pending;
-    compositionCancelled_ = true;
+    if (composing_.isEmpty() || !editor) return;
+    const QString text = composing_;
+    composing_.clear();
+    compositionOpened_ = nullptr;
+    // The text shown goes into the cell by the grid's own hand, whatever
+    // the input method does: one commits as it is reset, one a moment
+    // later, one not at all. What it sends for that composition from now
+    // on is dropped wherever it lands.
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(editor, &commit);
+    ended_->set(text);
+    QGuiApplication::inputMethod()->reset();
+    if (seam().inputMethodReset) seam().inputMethodReset();
+    if (editor == composingInto_) focusEditorLater(editor);
 }
 
 void DataGrid::focusEditorLater(QWidget* editor) {
@@ -973,13 +1014,7 @@ bool DataGrid::handleDelete() {
     return true;
 }
 
-void DataGrid::noteTypedKey(QKeyEvent* e) {
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint()) compositionCancelled_ = false;
-}
-
 void DataGrid::keyPressEvent(QKeyEvent* e) {
-    noteTypedKey(e);
     if (!isEditingCell()) alignViewToRow();
     if (e->key() == Qt::Key_Delete && handleDelete()) return;
     if (fireKeyPress(e)) return;
@@ -1049,11 +1084,17 @@ bool DataGrid::eventFilter(QObject* o, QEvent* e) {
             if (!t.isEmpty() && t.at(0).isPrint())
                 if (auto* le = qobject_cast<QLineEdit*>(keptEditor_)) le->selectAll();
         }
-        noteTypedKey(static_cast<QKeyEvent*>(e));
         if (fireKeyPress(static_cast<QKeyEvent*>(e))) return true;
     }
+    // Likewise for a composition typed in a cell editor that has the focus.
+    if (o == editorWatched_ && e->type() == QEvent::FocusOut) finishComposition(editorWatched_);
     if (o == editorWatched_ && e->type() == QEvent::InputMethod) {
-        if (followComposition(static_cast<QInputMethodEvent*>(e), editorWatched_)) return true;
+        auto* ie = static_cast<QInputMethodEvent*>(e);
+        if (followComposition(ie, editorWatched_)) return true;
+        // The cell takes this text; the same text sent again (ibus commits
+        // what it shows as the focus moves, and mozc commits it once more
+        // as it is reset) is an echo.
+        if (ie->preeditString().isEmpty() && !ie->commitString().isEmpty()) ended_->set(ie->commitString());
     }
     if (o == verticalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

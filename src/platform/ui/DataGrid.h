@@ -29,6 +29,7 @@
 namespace ui {
 
 class DataGrid;
+class EndedComposition;
 class GridDelegate;
 class GridModel;
 
@@ -189,6 +190,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -225,18 +227,15 @@ private:
     // Gives the editor the focus once the composition that opened it ended.
     void focusEditorLater(QWidget* editor);
     // Follows a composition through its input method events, sent to the
-    // grid or to `editor`. True when the event is to go no further: a late
-    // commit of a composition the user gave up, or the end of one that
-    // opened `editor` (which is then closed, the cell as before).
+    // grid or to `editor`. True when the event is to go no further: the end
+    // of a composition that opened `editor` with nothing committed (which
+    // is then closed, the cell as before).
     bool followComposition(QInputMethodEvent* e, QWidget* editor);
-    // A composition still open when the cell is left (a click on another
-    // row keeps the focus on the grid, so the input method is not told)
-    // ends with its text committed into `editor`, as a text box does when
-    // the focus leaves it.
+    // One rule for a composition still open when its cell is left (another
+    // cell or row, another control, another window): its text goes into
+    // `editor` once, by the grid's own hand, and the input method is reset;
+    // what it commits of that composition afterwards reaches nothing.
     void finishComposition(QWidget* editor);
-    // A character typed straight from the keys ends what a given-up
-    // composition left behind.
-    void noteTypedKey(QKeyEvent* e);
     // The cell editor just made, before it is shown.
     void prepareEditor(QWidget* editor);
     // Closes an open cell editor without taking its text.
@@ -295,11 +294,11 @@ private:
     // stays on the grid: moving the focus would end it half-way.
     bool startingComposition_ = false;
     QWidget* composingInto_ = nullptr;
-    // What a composition left behind: its last text, whether it ended with
-    // nothing committed, and the cell editor it opened (nothing else typed).
-    QString lastPreedit_;
-    bool compositionCancelled_ = false;
+    // The open composition's text as shown, "" when none is open, and the
+    // cell editor it opened (nothing else typed).
+    QString composing_;
     QWidget* compositionOpened_ = nullptr;
+    EndedComposition* ended_;
     QMetaObject::Connection focusWatch_;
 };
 

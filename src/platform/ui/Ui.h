@@ -85,6 +85,9 @@ struct Seam {
     std::function<QString(const InputCall&)> inputBox;
     std::function<void(const PreviewCall&)> preview;
     std::function<QString(const SaveFileCall&)> saveFile;
+    // Told each time the program resets the input method, for tests to
+    // send what a real one sends as it is reset.
+    std::function<void()> inputMethodReset;
     // Every call, in order, as far as tests want to read them.
     QVector<MsgCall> msgLog;
     QVector<InputCall> inputLog;

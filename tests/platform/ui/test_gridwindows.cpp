@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "masters/FlatMasterEditor.h"
@@ -126,6 +128,26 @@ void compose(const QString& preedit, const QString& commit = {}) {
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &e);
     QCoreApplication::processEvents();
 }
+
+// Replays what an input method sends: each event "commit" (the
+// composition's `text`) or "cleared" (the preedit goes, nothing committed),
+// to the focus object; while the window is not active the input method
+// still writes to the object it last had, `last`.
+void imSends(const QStringList& events, const QString& text, QObject* last) {
+    for (const QString& ev : events) {
+        QInputMethodEvent e;
+        if (ev == "commit") e.setCommitString(text);
+        QObject* to = QGuiApplication::focusObject();
+        QCoreApplication::sendEvent(to ? to : last, &e);
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the input method sends as the grid resets it, for one case.
+struct OnImReset {
+    explicit OnImReset(std::function<void()> f) { ui::seam().inputMethodReset = std::move(f); }
+    ~OnImReset() { ui::seam().inputMethodReset = nullptr; }
+};
 
 const QString kBadArea = QStringLiteral("数値を入力して下さい");
 const QString kBadValue = QStringLiteral("入力データの値が不正です");
@@ -753,21 +775,180 @@ private slots:
         QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤二郎"));
     }
 
-    // A composition still open when the user clicks another row keeps its
-    // text, as a text box keeps it when the focus leaves, instead of the
-    // emptied cell; a late commit of that text is not typed again.
-    void aCompositionOpenWhenTheRowChangesIsKept() {
+    // A composition still open (たなか shown in owner 1's 名前, nothing
+    // committed) when the user clicks another row, another cell, a button,
+    // the candidate window or outside the window. Each input method's events
+    // are replayed as a real session showed them: fcitx5 5.0 with mozc
+    // commits the text as the focus moves to a button, as it is reset, or
+    // once the window has lost the focus; ibus with mozc commits it a moment
+    // after the reset, into whatever then has the focus (the button, the
+    // grid on the row 追加 made), and clears the preedit without a commit
+    // when the window comes back; a click on the candidate window reaches
+    // the program under neither. Whatever comes, the text is stored once, in
+    // owner 1, and what is typed next lands in the cell clicked.
+    void anOpenCompositionEndsOnceInItsCell_data() {
+        QTest::addColumn<QString>("target");
+        // Each event is "commit" (the composition's text) or "cleared" (the
+        // preedit goes, nothing committed).
+        QTest::addColumn<QStringList>("asFocusMoves");   // before the click takes effect
+        QTest::addColumn<QStringList>("onReset");        // as the grid resets the input method
+        QTest::addColumn<QStringList>("afterwards");     // a moment later
+        const QStringList none, commit{"commit"};
+        for (const char* target : {"row", "cell", "add", "end", "outside", "candidate"})
+            QTest::addRow("no input method, %s", target) << target << none << none << none;
+        QTest::newRow("fcitx5, row") << "row" << none << commit << none;
+        QTest::newRow("fcitx5, cell") << "cell" << none << commit << none;
+        QTest::newRow("fcitx5, 追加") << "add" << commit << none << none;
+        QTest::newRow("fcitx5, 終了") << "end" << commit << none << none;
+        QTest::newRow("fcitx5, outside") << "outside" << commit << none << none;
+        QTest::newRow("fcitx5, candidate window") << "candidate" << none << commit << none;
+        QTest::newRow("ibus, row") << "row" << none << none << commit;
+        QTest::newRow("ibus, cell") << "cell" << none << none << commit;
+        QTest::newRow("ibus, 追加") << "add" << none << none << commit;
+        QTest::newRow("ibus, 終了") << "end" << none << none << commit;
+        QTest::newRow("ibus, outside") << "outside" << none << none << QStringList{"cleared"};
+        QTest::newRow("ibus, candidate window") << "candidate" << none << none << commit;
+        QTest::newRow("the same text committed three times") << "row" << none << commit << QStringList{"commit", "commit"};
+    }
+    void anOpenCompositionEndsOnceInItsCell() {
+        QFETCH(QString, target);
+        QFETCH(QStringList, asFocusMoves);
+        QFETCH(QStringList, onReset);
+        QFETCH(QStringList, afterwards);
         Editor e = openEditor("owners");
-        const int c = e.col("名前");
-        clickCell(e.grid, 0, c);
-        for (const QString& p : {QString("や"), QString("やま"), QString("やまだ")}) compose(p);
-        clickCell(e.grid, 1, c);
-        QCOMPARE(e.grid->row(), 1);
-        compose(QString(), "やまだ");
-        clickCell(e.grid, 0, e.col("住所"));
-        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=1").toString(), QString("やまだ"));
-        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=2").toString(), QString("加藤花子"));
+        const int name = e.col("名前"), address = e.col("住所");
+        const auto stored = snapshot(e.table);
+        clickCell(e.grid, 0, name);
+        QString open;
+        for (const QString& p : {QString("た"), QString("たな"), QString("たなか")}) compose(open = p);
+        if (target == "candidate") {
+            // The click went to the input method's window: the user types on.
+            for (const QString& p : {QString("たなかさ"), QString("たなかさと"), QString("たなかさとう")}) compose(open = p);
+        }
+        auto send = [&](const QStringList& events) { imSends(events, open, e.grid); };
+        const OnImReset replay([&] { send(onReset); });
+        QWidget elsewhere;
+        if (target == "row" || target == "candidate") {
+            clickCell(e.grid, 2, address);
+            send(afterwards);
+        } else if (target == "cell") {
+            clickCell(e.grid, 0, address);
+            send(afterwards);
+        } else if (target == "add" || target == "end") {
+            send(asFocusMoves);
+            QTest::mouseClick(target == "add" ? e.add : e.end, Qt::LeftButton);
+            send(afterwards);
+        } else {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            QApplication::setActiveWindow(&elsewhere);
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            send(asFocusMoves);
+            waitActive(e.form);
+            QApplication::setActiveWindow(e.form);
+            send(afterwards);
+            clickCell(e.grid, 2, address);
+        }
+        // The next composition, in the cell the user went to.
+        if (target != "end") {
+            for (const QString& p : {QString("さ"), QString("さとう")}) compose(p);
+            compose(QString(), "佐藤");
+            if (target == "add")
+                QTest::mouseClick(e.end, Qt::LeftButton);
+            else
+                clickCell(e.grid, 1, name);
+        }
+        QVERIFY(!e.grid->isEditingCell());
+        QCOMPARE(MainConnection.scalar("SELECT 名前 FROM 所有者マスタ WHERE CODE=1").toString(),
+                 target == "candidate" ? QString("たなかさとう") : QString("たなか"));
+        auto expected = stored;
+        const QString ownerOne = expected.value(1);
+        QStringList cells = ownerOne.split('|');
+        cells[name] = target == "candidate" ? "たなかさとう" : "たなか";
+        if (target == "cell") cells[address] = "佐藤";
+        expected[1] = cells.join('|');
+        auto now = snapshot(e.table);
+        if (target == "add") {
+            // The new row holds what was typed next, nothing of the composition.
+            const qint64 added = now.lastKey();
+            QVERIFY(!stored.contains(added));
+            QVERIFY2(now.value(added).contains("|佐藤|"), qPrintable(now.value(added)));
+            now.remove(added);
+        } else if (target != "cell" && target != "end") {
+            QStringList third = expected.value(3).split('|');
+            third[address] = "佐藤";
+            expected[3] = third.join('|');
+        }
+        QCOMPARE(now, expected);
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+    }
+
+    // The same in every grid editor: a composition open in the first row,
+    // then a click on the next row or on the window's list of owners, with
+    // what each input method sends (ibus, besides, commits what it shows as
+    // the focus moves to a control that takes text, and mozc's own commit
+    // then follows into that control).
+    void anOpenCompositionEndsOnceInEveryEditor_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("asFocusMoves");
+        QTest::addColumn<QStringList>("onReset");
+        QTest::addColumn<QStringList>("afterwards");
+        const QStringList none, commit{"commit"};
+        for (const char* editor : {"before", "prefectures", "oaza", "coowners"}) {
+            QTest::addRow("%s, row, fcitx5", editor) << editor << "row" << none << commit << none;
+            QTest::addRow("%s, row, ibus", editor) << editor << "row" << none << none << commit;
+        }
+        for (const char* editor : {"before", "coowners"}) {
+            QTest::addRow("%s, list, fcitx5", editor) << editor << "list" << commit << none << none;
+            QTest::addRow("%s, list, ibus", editor) << editor << "list" << commit << none << commit;
+        }
+    }
+    void anOpenCompositionEndsOnceInEveryEditor() {
+        QFETCH(QString, editor);
+        QFETCH(QString, target);
+        QFETCH(QStringList, asFocusMoves);
+        QFETCH(QStringList, onReset);
+        QFETCH(QStringList, afterwards);
+        // 地番 is composed in full-width digits and stored half-width.
+        const QString open = editor == "before" ? QString("１２３") : QString("たなか");
+        const QString kept = editor == "before" ? QString("123") : open;
+        auto body = [&](ui::DataGrid* g, const QString& table, const QString& column, QListWidget* list) {
+            auto send = [&](const QStringList& events) { imSends(events, open, g); };
+            const OnImReset replay([&] { send(onReset); });
+            const int c = g->columnIndex(column);
+            const auto stored = snapshot(table);
+            clickCell(g, 0, c);
+            compose(open.left(1));
+            compose(open);
+            send(asFocusMoves);
+            if (target == "row")
+                clickCell(g, 1, c);
+            else
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            send(afterwards);
+            const auto now = snapshot(table);
+            const QList<qint64> changed = changedRows(stored, now);
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(MainConnection.scalar("SELECT " + column + " FROM " + table + " WHERE rowid=?", {changed[0]}).toString(), kept);
+            QVERIFY(!g->isEditingCell());
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+        };
+        if (editor == "coowners") {
+            Mstedit2& b = Mstedit2::instance();
+            b.OpenL("Z");
+            b.DBGrid->setCurrentCell(1, b.DBGrid->columnIndex("地番"));   // parcel 2
+            beforefix::whileModal<EditKyoU>(EditKyoU::instance(), [&] { b.CmdKyoU_Click(); }, [&](EditKyoU& k) {
+                waitActive(&k);
+                QCOMPARE(k.DBGrid->rowCount(), 2);
+                body(k.DBGrid, "共有者調査前", "備考", k.SList);
+            });
+        } else {
+            Editor e = openEditor(editor);
+            const QString column = editor == "before" ? "地番" : editor == "oaza" ? "大字名" : "都道府県名";
+            body(e.grid, e.table == "筆属性調査前" ? "筆属性Tmp前" : e.table, column,
+                 editor == "before" ? static_cast<Mstedit2*>(e.form)->List : nullptr);
+        }
     }
 };
 
