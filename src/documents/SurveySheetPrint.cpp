@@ -46,10 +46,10 @@ struct RowsByCode {
         const int code = cols.indexOf(QStringLiteral("CODE"));
         for (int i = 0; i < rows.size(); ++i) byCode[rows[i][code].toLongLong()].append(i);
     }
-    QVector<db::Row> of(qint64 code) const {
-        QVector<db::Row> out;
-        for (int i : byCode.value(code)) out.append(rows[i]);
-        return out;
+    // The places in `rows` of a CODE's rows; null when it has none.
+    const QVector<int>* of(qint64 code) const {
+        const auto it = byCode.constFind(code);
+        return it == byCode.constEnd() ? nullptr : &*it;
     }
     int col(const char* name) const { return columns.indexOf(QString::fromUtf8(name)); }
     QVector<db::Row> rows;
@@ -196,22 +196,23 @@ bool FillSurveySheetTable() {
         MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = '', 共有者名前 = ''"));
         for (const Sheet& sheet : sheets) {
             const qint64 code = sheet.code;
-            const auto r = rights.of(code);
-            const auto owners = coOwners.of(code);
-            if (!r.isEmpty())
+            const QVector<int>* r = rights.of(code);
+            const QVector<int>* owners = coOwners.of(code);
+            if (r)
                 MainConnection.execute(QStringLiteral("UPDATE 印刷用地籍調査票 SET その他の権利 = ? WHERE rowid = ?"),
-                                       {r.first()[right], sheet.rowid});
-            if (owners.isEmpty()) continue;
+                                       {rights.rows[r->first()][right], sheet.rowid});
+            if (!owners) continue;
             QString list;
             QVector<std::pair<QVariant, QVariant>> shares;
-            for (const db::Row& o : owners) {
+            for (int i : *owners) {
+                const db::Row& o = coOwners.rows[i];
                 list += textOf(o[name]) + QStringLiteral(" （") + textOf(o[num]) + QLatin1Char('/') + textOf(o[den]) +
                         QStringLiteral("）　　");
                 shares.append({o[num], o[den]});
             }
             MainConnection.execute(
                 QStringLiteral("UPDATE 印刷用地籍調査票 SET 共有者数前 = ?, 共有者名前 = ?, 共有割合 = ? WHERE rowid = ?"),
-                {QStringLiteral("他 %1名").arg(owners.size()), list, RemainingShare(shares), sheet.rowid});
+                {QStringLiteral("他 %1名").arg(owners->size()), list, RemainingShare(shares), sheet.rowid});
         }
     });
     return true;
@@ -259,13 +260,17 @@ bool PrepareDataOutputSheet() {
     }
     // The index holds every chosen parcel, however many, by its CODE.
     LocationIndex.clear();
-    const auto rows = MainConnection.query(
+    MainConnection.eachRow(
         QStringLiteral("SELECT 筆属性調査前.CODE, ") +
-        LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral(" FROM 筆属性調査前 ") +
-        OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
-        QStringLiteral("WHERE ") + IsSelected);
-    for (const db::Row& r : rows) LocationIndex.insert(r[0].toLongLong(), textOf(r[1]));
+            LocationTextSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral(" FROM 筆属性調査前 ") +
+            OazaKoazaJoinSql(QStringLiteral("筆属性調査前"), QStringLiteral("o"), QStringLiteral("k")) +
+            QStringLiteral("WHERE ") + IsSelected,
+        {}, [](sqlite3_stmt* s) {
+            const std::string_view location = db::columnUtf8(s, 1).value_or(std::string_view());
+            LocationIndex.insert(sqlite3_column_int64(s, 0),
+                                 QString::fromUtf8(location.data(), qsizetype(location.size())));
+        });
     CoOwnerShares.clear();
     FirstRights.clear();
     const auto readWhole = [](const QString& sql, const std::function<void(qint64, const db::Row&)>& take) {

@@ -22,21 +22,23 @@ const QString Caption = QStringLiteral("現地立会依頼書(地域単位）");
 // co-owner with an owner row, in the order they were entered), every page of
 // a co-owned parcel remarked with the number of its co-owners. Bound: the
 // five codes of the 小字, then CODE, 対象土地の所在 and 土地CODE of its pages.
+// The co-owners and their count are found through the co-owner table's
+// index on CODE, parcel by parcel.
 const QString LetterPagesSql = QStringLiteral(
     "WITH parcels AS (SELECT p.rowid AS pr, m.rowid AS mr, p.地番 AS rawLot, IFNULL(p.CODE, 0) AS code,"
     " IFNULL(p.地番, '') AS lot, IFNULL(m.名前, '') AS name, IFNULL(m.住所, '') AS address"
     " FROM 筆属性調査前 AS p INNER JOIN 所有者マスタ AS m ON m.CODE = p.所有者"
     " WHERE p.都道府県 = ?1 AND p.市・郡 = ?2 AND p.町・村 = ?3 AND p.大字 = ?4 AND p.小字 = ?5),"
-    " co AS (SELECT k.code AS code, c.rowid AS cr, m.rowid AS cm, IFNULL(c.共有者名, '') AS name,"
-    " IFNULL(m.住所, '') AS address FROM (SELECT DISTINCT code FROM parcels) AS k"
-    " INNER JOIN 共有者調査前 AS c ON c.CODE = k.code INNER JOIN 所有者マスタ AS m ON c.共有者CD = m.CODE),"
-    " remarks AS (SELECT code, '共有者 ' || count(*) || '名' AS remark FROM co GROUP BY code),"
     " pages AS (SELECT pr, mr, rawLot, 0 AS cr, 0 AS cm, code, lot, name, address FROM parcels"
-    " UNION ALL SELECT p.pr, p.mr, p.rawLot, c.cr, c.cm, p.code, p.lot, c.name, c.address"
-    " FROM parcels AS p INNER JOIN co AS c ON c.code = p.code)"
+    " UNION ALL SELECT p.pr, p.mr, p.rawLot, c.rowid, m.rowid, p.code, p.lot, IFNULL(c.共有者名, ''),"
+    " IFNULL(m.住所, '') FROM parcels AS p INNER JOIN 共有者調査前 AS c ON c.CODE = p.code"
+    " INNER JOIN 所有者マスタ AS m ON c.共有者CD = m.CODE)"
     " INSERT INTO 現地立会地番List (CODE, 対象土地の所在, 地番, 登記名義人, 備考, 所有者住所, 土地CODE, 所有者氏名)"
-    " SELECT ?6, ?7, pages.lot, pages.name, remarks.remark, pages.address, ?8, pages.name || '  様'"
-    " FROM pages LEFT JOIN remarks ON remarks.code = pages.code ORDER BY rawLot, pr, mr, cr, cm");
+    " SELECT ?6, ?7, pages.lot, pages.name,"
+    " (SELECT CASE WHEN count(*) > 0 THEN '共有者 ' || count(*) || '名' END FROM 共有者調査前 AS c"
+    " INNER JOIN 所有者マスタ AS m ON c.共有者CD = m.CODE WHERE c.CODE = pages.code),"
+    " pages.address, ?8, pages.name || '  様'"
+    " FROM pages ORDER BY rawLot, pr, mr, cr, cm");
 
 const QString SortedWorkTable = QStringLiteral(
     "SELECT * From 現地立会地番List ORDER BY 現地立会地番List.登記名義人, 現地立会地番List.地番");

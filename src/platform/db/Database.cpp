@@ -320,7 +320,15 @@ int Connection::execute(const QString& sqlIn, const QVariantList& params) {
     // Statements compiled against the old schema are not kept.
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
-    if (ddl.match(sql).hasMatch()) dropStatements();
+    // (Only a text that can be one is matched: a print runs its UPDATEs by the thousand.)
+    const qsizetype first = [&] {
+        qsizetype i = 0;
+        while (i < sql.size() && sql.at(i).isSpace()) ++i;
+        return i;
+    }();
+    const QChar lead = first < sql.size() ? sql.at(first).toUpper() : QChar();
+    if ((lead == QLatin1Char('C') || lead == QLatin1Char('A') || lead == QLatin1Char('D')) && ddl.match(sql).hasMatch())
+        dropStatements();
     return changes;
 }
 

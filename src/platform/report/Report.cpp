@@ -38,17 +38,32 @@ TextStore::Span TextStore::appendUtf8(const char* utf8, qsizetype bytes) {
     // A UTF-8 text takes at most as many UTF-16 units as it has bytes.
     char16_t* begin = reserve(size_t(bytes));
     const Span s{quint32(size_), 0};
-    qsizetype ascii = 0;
-    while (ascii < bytes && uchar(utf8[ascii]) < 0x80) {
-        begin[ascii] = char16_t(uchar(utf8[ascii]));
-        ++ascii;
+    // Well-formed text of one to three bytes a character (the kana and
+    // kanji of names and places) is decoded here; any other text whole by
+    // Qt, as QString::fromUtf8 reads it (a byte order mark at its start
+    // dropped, wrong bytes replaced).
+    const uchar* in = reinterpret_cast<const uchar*>(utf8);
+    qsizetype i = 0;
+    char16_t* end = begin;
+    while (i < bytes) {
+        const uchar c = in[i];
+        if (c < 0x80) {
+            *end++ = c;
+            ++i;
+        } else if (c >= 0xE1 && c <= 0xEC && i + 2 < bytes && (in[i + 1] & 0xC0) == 0x80 && (in[i + 2] & 0xC0) == 0x80) {
+            *end++ = char16_t(((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
+            i += 3;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < bytes && (in[i + 1] & 0xC0) == 0x80) {
+            *end++ = char16_t(((c & 0x1F) << 6) | (in[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            break;
+        }
     }
-    char16_t* end = begin + ascii;
-    if (ascii < bytes) {
-        static thread_local QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                                              QStringDecoder::Flag::ConvertInitialBom);
+    if (i < bytes) {
+        static thread_local QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         end = reinterpret_cast<char16_t*>(
-            decode.appendToBuffer(reinterpret_cast<QChar*>(end), QByteArrayView(utf8 + ascii, bytes - ascii)));
+            decode.appendToBuffer(reinterpret_cast<QChar*>(begin), QByteArrayView(utf8, bytes)));
     }
     size_ += size_t(end - begin);
     return {s.start, quint32(end - begin)};

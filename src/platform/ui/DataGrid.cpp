@@ -569,7 +569,11 @@ bool DataGrid::commitEditor() {
     if (ed == keptEditor_ && refusalJustSaid_) {
         refusalJustSaid_ = false;
         auto* le = qobject_cast<QLineEdit*>(ed);
-        if (le && le->text() == refusedText_) return false;
+        if (le && le->text() == refusedText_) {
+            // The focus going out took the selection of the text to type over.
+            if (typeOver_) le->selectAll();
+            return false;
+        }
     }
     finishComposition(ed);
     ownCommit_ = true;
@@ -599,7 +603,13 @@ void DataGrid::commitData(QWidget* editor) {
     if (!refused_) return;
     // The next key types over the refused text (the selection shows it;
     // the focus leaving and coming back may have taken it away).
-    if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        le->selectAll();
+        // Once the focus has settled, should its going out have taken it.
+        QTimer::singleShot(0, le, [this, le] {
+            if (le == keptEditor_ && typeOver_) le->selectAll();
+        });
+    }
     typeOver_ = true;
     if (focusLeaving) {
         // The move that took the focus away follows in this same turn of

@@ -177,6 +177,26 @@ private slots:
         }
     }
 
+    // A text read from the database prints as QString::fromUtf8 reads it,
+    // whatever its bytes; a long one repeated from the row above is the same.
+    void utf8TextsReadAsQtReadsThem() {
+        const QList<QByteArray> texts = {
+            "", "12-1", "北辺県南郡東町3丁目", "ｶﾅ000123", "１２３", "\xEF\xBB\xBF先頭の印", "中\xEF\xBB\xBF間", "\xEF\xBB\xBF\xEF\xBB\xBF二つ", "𠀋𡈽の名",
+            "é and ü", "broken \xE3\x81 end", "\xC0\xAF overlong", "lone \x80 byte", "surrogate \xED\xA0\x80",
+            "end cut \xE6\x97", "抵当権設定 平成十二年四月一日受付第1号 債権額金五百万円"};
+        DataSet d;
+        d.columns = {"t"};
+        for (const QByteArray& t : texts) {
+            for (int twice = 0; twice < 2; ++twice) {
+                d.addUtf8(t.constData(), t.size());
+                d.endRow();
+            }
+        }
+        for (int i = 0; i < texts.size(); ++i)
+            for (int twice = 0; twice < 2; ++twice)
+                QCOMPARE(d.text(2 * i + twice, 0).toString(), QString::fromUtf8(texts[i]));
+    }
+
     void nullPrintsEmpty() {
         ListLayout l;
         DataSet d;
