@@ -685,6 +685,11 @@ bool DataGrid::followComposition(QInputMethodEvent* e, QWidget* editor) {
         return false;
     }
     if (!e->commitString().isEmpty()) {
+        // This commit ends the composition shown: the same text sent again
+        // is an echo (ibus commits what it shows as the focus moves, and
+        // mozc commits it once more as it is reset). A commit with nothing
+        // composed (a full-width space) is typed as often as it comes.
+        if (!composing_.isEmpty()) committed_ = e->commitString();
         composing_.clear();
         compositionOpened_ = nullptr;
         return false;
@@ -1089,12 +1094,11 @@ bool DataGrid::eventFilter(QObject* o, QEvent* e) {
     // Likewise for a composition typed in a cell editor that has the focus.
     if (o == editorWatched_ && e->type() == QEvent::FocusOut) finishComposition(editorWatched_);
     if (o == editorWatched_ && e->type() == QEvent::InputMethod) {
-        auto* ie = static_cast<QInputMethodEvent*>(e);
-        if (followComposition(ie, editorWatched_)) return true;
-        // The cell takes this text; the same text sent again (ibus commits
-        // what it shows as the focus moves, and mozc commits it once more
-        // as it is reset) is an echo.
-        if (ie->preeditString().isEmpty() && !ie->commitString().isEmpty()) ended_->set(ie->commitString());
+        if (followComposition(static_cast<QInputMethodEvent*>(e), editorWatched_)) return true;
+        // Past the program's own filters, on its way into the cell: from
+        // now on the text of the composition it ends is not taken again.
+        if (!committed_.isEmpty()) ended_->set(committed_);
+        committed_.clear();
     }
     if (o == verticalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);

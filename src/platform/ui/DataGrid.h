@@ -298,6 +298,7 @@ private:
     // cell editor it opened (nothing else typed).
     QString composing_;
     QWidget* compositionOpened_ = nullptr;
+    QString committed_;   // the text that ended it, on its way to the editor
     EndedComposition* ended_;
     QMetaObject::Connection focusWatch_;
 };

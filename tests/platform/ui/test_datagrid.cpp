@@ -177,6 +177,19 @@ private slots:
             QVERIFY(grid->saveRow());
             QCOMPARE(stored(r + 1), QString("山田"));
         }
+        // What the input method commits with nothing composed (a full-width
+        // space) is typed each time it comes, the same character again too.
+        clickCell(0, 1);
+        compose("やまだ");
+        compose(QString(), "山田");
+        compose(QString(), "　");
+        compose(QString(), "　");
+        compose("たろう");
+        compose(QString(), "太郎");
+        QCOMPARE(grid->columns(1).text(), QString("山田　　太郎"));
+        enter();
+        QVERIFY(grid->saveRow());
+        QCOMPARE(stored(1), QString("山田　　太郎"));
         // A composition the user cancels leaves the cell as it was.
         clickCell(2, 1);
         compose("か");
