@@ -65,8 +65,8 @@ constexpr double ShrinkStep = 0.05;
 constexpr double ShrinkFloor = 0.05;
 
 // Texts kept laid out per font and width: enough for the captions and the
-// values that come again (a 地目, a 大字名, a name and address printed on
-// both sides of a row); when they are full they start again.
+// values that come again and again (a 地目, a 大字名), which come first; the
+// rest is laid out each time.
 constexpr int TextsKept = 256;
 
 }  // namespace
@@ -75,6 +75,7 @@ struct Document::FontCache {
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
+        double lineHeight, ascent;
         QHash<char16_t, double> advances;   // of the characters measured so far
     };
     QHash<QString, std::shared_ptr<Entry>> entries;
@@ -114,7 +115,8 @@ struct Document::FontCache {
         auto it = entries.find(key);
         if (it == entries.end()) {
             QFont f = twipsFont(s);
-            it = entries.insert(key, std::make_shared<Entry>(Entry{f, QFontMetricsF(f), {}}));
+            const QFontMetricsF m(f);
+            it = entries.insert(key, std::make_shared<Entry>(Entry{f, m, m.height(), m.ascent(), {}}));
         }
         return **it;
     }
@@ -202,7 +204,14 @@ QVector<Primitive> Document::primitives(int page) const {
                 p.width = c.width;
                 p.height = c.height;
                 p.style = &c.style;
-                p.text = bandText(b, c);
+                // The document's own text, not copied: a primitive lives no
+                // longer than its document (its style is the document's too).
+                if (c.special == Special::PageCount) {
+                    p.text = QString::number(pageCount());
+                } else if (c.textSlot < s.textCount) {
+                    const QStringView t = storedText(textIds_[b.texts + quint32(c.textSlot)]);
+                    p.text = QString::fromRawData(reinterpret_cast<const QChar*>(t.utf16()), t.size());
+                }
                 layoutText(p);
                 break;
             }
@@ -302,8 +311,8 @@ BrokenText breakText(const QString& original, const TextStyle& st, int width, Fo
             tl.endLayout();
         }
     }
-    out.lineHeight = fe->metrics.height();
-    out.ascent = fe->metrics.ascent();
+    out.lineHeight = fe->lineHeight;
+    out.ascent = fe->ascent;
     return out;
 }
 
@@ -325,8 +334,7 @@ void Document::layoutText(Primitive& p) const {
         broken = *found;
     } else {
         broken = breakText(p.text, st, p.width, *fonts_);
-        if (kept.size() >= TextsKept) kept.clear();
-        kept.insert(p.text, broken);
+        if (kept.size() < TextsKept) kept.insert(p.text, broken);
     }
     p.fontSize = broken.fontSize;
     QVector<Piece>& pieces = broken.pieces;

@@ -328,7 +328,8 @@ struct TextLine {
 
 enum class PrimitiveKind { Text, Line, Box };
 
-// What is drawn, in twips from the top left of the paper.
+// What is drawn, in twips from the top left of the paper. It lives no longer
+// than its document: its style and its text are the document's own.
 struct Primitive {
     PrimitiveKind kind;
     QString name;
