@@ -83,28 +83,22 @@ QVariant DataSet::value(int row, int column) const {
 }
 
 void DataSet::addValue(Kind kind, QStringView text) {
-    const size_t column = cells_.size() % size_t(std::max(1, int(columns.size())));
-    if (lastUtf8_.size() > column) lastUtf8_[column].clear();
     cells_.push_back(texts_.append(text));
     kinds_.push_back(kind);
 }
 
 void DataSet::addUtf8(const char* utf8, qsizetype bytes) {
-    const size_t column = cells_.size() % size_t(std::max(1, int(columns.size())));
-    if (lastUtf8_.size() <= column) lastUtf8_.resize(column + 1);
-    std::string& above = lastUtf8_[column];
+    TextStore::Span span = texts_.appendUtf8(utf8, bytes);
     // A long text the same as the row above (a letter's stock phrase, an
-    // owner's address on each of their parcels) is kept once; a short one
-    // is copied sooner than compared.
-    constexpr qsizetype KeptOnceFrom = 24;
-    if (bytes >= KeptOnceFrom && rows_ > 0 && kinds_[cells_.size() - size_t(columns.size())] == Kind::Text &&
-        above.size() == size_t(bytes) && std::equal(utf8, utf8 + bytes, above.data())) {
-        cells_.push_back(cells_[cells_.size() - size_t(columns.size())]);
-    } else {
-        cells_.push_back(texts_.appendUtf8(utf8, bytes));
-        if (bytes >= KeptOnceFrom) above.assign(utf8, size_t(bytes));
-        else above.clear();
+    // owner's address on each of their parcels) is kept once.
+    constexpr quint32 KeptOnceFrom = 12;
+    const size_t above = cells_.size() - size_t(columns.size());
+    if (span.size >= KeptOnceFrom && rows_ > 0 && kinds_[above] == Kind::Text && cells_[above].size == span.size &&
+        texts_.view(cells_[above]) == texts_.view(span)) {
+        texts_.dropLast(span);
+        span = cells_[above];
     }
+    cells_.push_back(span);
     kinds_.push_back(Kind::Text);
 }
 
@@ -327,10 +321,12 @@ struct Pass {
     std::vector<Key> keys;
     // Per section, its text controls with the id of the text the last
     // instance printed (a text that stays the same is stored once) and, for
-    // a label, that text itself: a label whose text is still that string
-    // (held here, so never changed in place) needs no comparing.
+    // a control the rows do not fill in place (a label, a field the print
+    // or the event code sets), that text itself: a text that is still that
+    // string (held here, so never changed in place) needs no comparing.
     struct Slot {
         const Control* control;
+        bool filled;   // bound to a column: its text is rewritten in place row by row
         quint32 last;
         QString seen;
     };
@@ -369,7 +365,8 @@ struct Pass {
             }
             std::vector<Slot>& list = textSlots.emplace_back();
             for (const auto& c : s->controls())
-                if (c->isText()) list.push_back({c.get(), NoText, QString()});
+                if (c->isText())
+                    list.push_back({c.get(), c->kind == ControlKind::Field && !c->dataField.isEmpty(), NoText, QString()});
             doc.sections.push_back(std::move(shape));
         }
     }
@@ -434,13 +431,13 @@ struct Pass {
     // when the text is the same, else a new one.
     quint32 storeText(Slot& slot, const QString& text) {
         if (slot.last != NoText) {
-            if (slot.control->kind == ControlKind::Label && text.isSharedWith(slot.seen)) return slot.last;
+            if (!slot.filled && text.isSharedWith(slot.seen)) return slot.last;
             const TextStore::Span last = doc.texts_[slot.last];
             if (last.size == quint32(text.size()) && doc.store_.view(last) == text) return slot.last;
         }
         doc.texts_.push_back(doc.store_.append(text));
         slot.last = quint32(doc.texts_.size() - 1);
-        if (slot.control->kind == ControlKind::Label) slot.seen = text;
+        if (!slot.filled) slot.seen = text;
         return slot.last;
     }
 

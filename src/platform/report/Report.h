@@ -19,7 +19,6 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace report {
@@ -152,6 +151,8 @@ public:
     // A text given in UTF-8, decoded straight into the buffer.
     Span appendUtf8(const char* utf8, qsizetype bytes);
     QStringView view(Span s) const { return QStringView(chars_.get() + s.start, qsizetype(s.size)); }
+    // Takes back the text appended last.
+    void dropLast(Span s) { size_ -= s.size; }
 
 private:
     char16_t* reserve(size_t more);
@@ -189,7 +190,6 @@ private:
     TextStore texts_;
     std::vector<TextStore::Span> cells_;
     std::vector<Kind> kinds_;
-    std::vector<std::string> lastUtf8_;   // per column, the text of the row above as it came
     int rows_ = 0;
 };
 
