@@ -96,6 +96,7 @@ bool MstEdit1::isOwner() const { return MstN_ == QStringLiteral("所有者マス
 void MstEdit1::OpenL(const QString& MstN) {
     const FlatMaster* m = masterOf(MstN);
     if (!m) return;
+    warnedCodeless_ = -1;
     load();
     // A change still pending in the master shown goes through its check
     // before the window turns to another master; one refused keeps the
@@ -211,6 +212,21 @@ void MstEdit1::CmdEnd_Click() {
     try {
         kept = DBGrid->isBound() && !masters::settlePendingRowForClosing(*DBGrid);
     } catch (...) {
+    }
+    // A row still waiting for its code goes at the closing; one the user
+    // typed into is said first, once, with the cursor on its code.
+    if (!kept && masterOf(MstN_)) {
+        qint64 codeless = -1;
+        try {
+            codeless = masters::codelessRowWithText(MstN_);
+        } catch (...) {
+        }
+        if (codeless >= 0 && codeless != warnedCodeless_) {
+            warnedCodeless_ = codeless;
+            masters::warnCodeNotNumeric(windowTitle());
+            if (DBGrid->isBound() && DBGrid->moveToRowId(codeless)) masters::focusRefusedCell(*DBGrid, kCode);
+            kept = true;
+        }
     }
     if (kept) {
         IsClosing = false;

@@ -53,6 +53,8 @@ protected:
 
 private:
     MstEdit1();
+    // The code-less row the closing last warned of: a second 終了 drops it.
+    qint64 warnedCodeless_ = -1;
     void ApplyColumnLayout();
     bool isOwner() const;
     // The requery after the last row got its code: the row stays current.

@@ -223,6 +223,15 @@ void dropRowsWithoutCode(const QString& table) {
     }
 }
 
+qint64 codelessRowWithText(const QString& table) {
+    const QVector<db::Row> rows =
+        MainConnection.query(QStringLiteral("SELECT rowid, * FROM %1 WHERE CODE Is NULL ORDER BY rowid").arg(db::quoteIdent(table)));
+    for (const db::Row& r : rows)
+        for (int i = 1; i < r.size(); ++i)
+            if (!db::isNull(r.at(i)) && !r.at(i).toString().trimmed().isEmpty()) return r.at(0).toLongLong();
+    return -1;
+}
+
 bool onFilledLastRow(ui::DataGrid& grid) {
     return grid.row() >= 0 && grid.row() == grid.rowCount() - 1 &&
            !grid.columns(QStringLiteral("CODE")).text().isEmpty();

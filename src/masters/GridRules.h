@@ -127,6 +127,10 @@ bool pendingNewRowWarned(const QString& table, const QString& caption, qint64* r
 void focusPendingRow(ui::DataGrid& grid, qint64 rowid);
 // Removes the rows of `table` left without a code (the editor's closing).
 void dropRowsWithoutCode(const QString& table);
+// A row of `table` without a code that holds typed text in another column:
+// its rowid, -1 when there is none. The closing drops such a row, so the
+// user is told first.
+qint64 codelessRowWithText(const QString& table);
 
 // Whether the grid stands on its last row and that row's CODE is filled in:
 // the editors then read their source again.

@@ -185,6 +185,33 @@ private slots:
         QCOMPARE(rowsWhere("SELECT count(*) FROM 変更理由マスタ WHERE CODE=1"), 1);
     }
 
+    // A name typed into a row still waiting for its code would go with the
+    // closing: the first 終了 says so and stays on that row's code; the
+    // code typed then is stored with the name, and a second 終了 without it
+    // lets the row go.
+    void endWarnsOfACodelessRowWithTypedText_data() {
+        QTest::addColumn<QString>("codeThen");   // typed after the warning; empty: 終了 again
+        QTest::newRow("code typed after the warning") << "8";
+        QTest::newRow("終了 again") << "";
+    }
+    void endWarnsOfACodelessRowWithTypedText() {
+        QFETCH(QString, codeThen);
+        w->OpenL("都道府県マスタ");
+        w->CmdAdd_Click();
+        grid()->setCol(1);
+        QVERIFY(grid()->typeCell(1, "新県") && grid()->saveRow());
+        w->CmdEnd_Click();
+        QCOMPARE(messages(), QStringList{" CODE には数値を入力して下さい"});
+        QVERIFY(w->isLoaded());
+        QCOMPARE(grid()->columns(grid()->col()).dataField(), QString("CODE"));
+        if (!codeThen.isEmpty()) QVERIFY(typeCodeAndSave(codeThen));
+        w->CmdEnd_Click();
+        QVERIFY(!w->isLoaded());
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 都道府県マスタ WHERE CODE IS NULL"), 0);
+        QCOMPARE(rowsWhere("SELECT count(*) FROM 都道府県マスタ WHERE CODE=8 AND 都道府県名='新県'"), codeThen.isEmpty() ? 0 : 1);
+    }
+
     void deleteVacatesTheOwnerCells() {
         MainConnection.execute(
             "INSERT INTO 所有者マスタ (CODE,名前,カナ,郵便番号,住所,性別,生年月日,TEL) "
