@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <cups/cups.h>
 #include <sys/socket.h>
 
 namespace report {
@@ -22,112 +22,44 @@ namespace report {
 
 namespace {
 
-// The few calls of the CUPS library that printing needs, looked up in the
-// library that Qt's own printing loads, so that the build needs no headers
-// of it. Their declarations are those of CUPS 2.
 namespace cups {
-
-struct Option {
-    char* name;
-    char* value;
-};
-struct Dest {
-    char* name;
-    char* instance;
-    int isDefault;
-    int numOptions;
-    Option* options;
-};
-using Http = void;
-
-constexpr int StatusNotFound = 0x0406;
-constexpr int StatusNotAcceptingJobs = 0x0506;
-constexpr int PrinterStateStopped = 5;
-
-struct Api {
-    int (*printFile)(const char* name, const char* file, const char* title, int numOptions, Option* options) = nullptr;
-    int (*lastError)() = nullptr;
-    const char* (*lastErrorString)() = nullptr;
-    Dest* (*getNamedDest)(Http* http, const char* name, const char* instance) = nullptr;
-    const char* (*getOption)(const char* name, int numOptions, Option* options) = nullptr;
-    void (*freeDests)(int numDests, Dest* dests) = nullptr;
-    const char* (*server)() = nullptr;
-    int (*port)() = nullptr;
-    int (*encryption)() = nullptr;
-    Http* (*connect)(const char* host, int port, void* addresses, int family, int encryption, int blocking,
-                     int msec, int* cancel) = nullptr;
-    void (*close)(Http* http) = nullptr;
-
-    bool loaded() const { return printFile && close; }
-};
-
-template <typename F>
-void resolve(QLibrary& lib, F& fn, const char* name) {
-    fn = reinterpret_cast<F>(lib.resolve(name));
-}
-
-const Api& api() {
-    static const Api a = [] {
-        Api r;
-        QLibrary lib(QStringLiteral("cups"), 2);
-        if (!lib.load()) return r;
-        resolve(lib, r.lastError, "cupsLastError");
-        resolve(lib, r.lastErrorString, "cupsLastErrorString");
-        resolve(lib, r.getNamedDest, "cupsGetNamedDest");
-        resolve(lib, r.getOption, "cupsGetOption");
-        resolve(lib, r.freeDests, "cupsFreeDests");
-        resolve(lib, r.server, "cupsServer");
-        resolve(lib, r.port, "ippPort");
-        resolve(lib, r.encryption, "cupsEncryption");
-        resolve(lib, r.connect, "httpConnect2");
-        resolve(lib, r.close, "httpClose");
-        resolve(lib, r.printFile, "cupsPrintFile");
-        const bool all = r.lastError && r.lastErrorString && r.getNamedDest && r.getOption && r.freeDests &&
-                         r.server && r.port && r.encryption && r.connect && r.close && r.printFile;
-        return all ? r : Api();
-    }();
-    return a;
-}
 
 // A print queue's name without the instance ("queue/instance").
 QByteArray queueOf(const QString& printer) { return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit(); }
 
 PrinterState stateOf(const QString& printer) {
-    const Api& c = api();
-    if (!c.loaded()) return PrinterState::Unreachable;
-    Http* http = c.connect(c.server(), c.port(), nullptr, AF_UNSPEC, c.encryption(), 1, 5000, nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
     if (!http) return PrinterState::Unreachable;
     const QByteArray instance = printer.section(QLatin1Char('/'), 1).toLocal8Bit();
-    Dest* dest = c.getNamedDest(http, queueOf(printer).constData(), instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest =
+        cupsGetNamedDest(http, queueOf(printer).constData(), instance.isEmpty() ? nullptr : instance.constData());
     PrinterState state = PrinterState::Ready;
     if (!dest) {
-        state = c.lastError() == StatusNotFound ? PrinterState::Missing : PrinterState::Unreachable;
+        state = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? PrinterState::Missing : PrinterState::Unreachable;
     } else {
-        const char* accepting = c.getOption("printer-is-accepting-jobs", dest->numOptions, dest->options);
-        const char* printerState = c.getOption("printer-state", dest->numOptions, dest->options);
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char* printerState = cupsGetOption("printer-state", dest->num_options, dest->options);
         if (accepting && qstrcmp(accepting, "false") == 0)
             state = PrinterState::Refusing;
-        else if (printerState && QByteArray(printerState).toInt() == PrinterStateStopped)
+        else if (printerState && QByteArray(printerState).toInt() == IPP_PSTATE_STOPPED)
             state = PrinterState::Stopped;
-        c.freeDests(1, dest);
+        cupsFreeDests(1, dest);
     }
-    c.close(http);
+    httpClose(http);
     return state;
 }
 
 JobResult submitTo(const PrintJob& job) {
-    const Api& c = api();
-    if (!c.loaded()) return {PrinterState::Unreachable, 0, QString()};
-    QVector<Option> options;
+    QVector<cups_option_t> options;
     for (const auto& o : job.options)
         options.push_back({const_cast<char*>(o.first.constData()), const_cast<char*>(o.second.constData())});
-    const int id = c.printFile(queueOf(job.printer).constData(), QFile::encodeName(job.file).constData(),
-                               job.title.toUtf8().constData(), int(options.size()),
-                               options.isEmpty() ? nullptr : options.data());
+    const int id = cupsPrintFile(queueOf(job.printer).constData(), QFile::encodeName(job.file).constData(),
+                                 job.title.toUtf8().constData(), int(options.size()),
+                                 options.isEmpty() ? nullptr : options.data());
     if (id > 0) return {PrinterState::Ready, id, QString()};
-    const int status = c.lastError();
-    const QString detail = QString::fromUtf8(c.lastErrorString());
-    if (status == StatusNotAcceptingJobs) return {PrinterState::Refusing, 0, detail};
+    const ipp_status_t status = cupsLastError();
+    const QString detail = QString::fromUtf8(cupsLastErrorString());
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) return {PrinterState::Refusing, 0, detail};
     // The same answer comes for a server gone and for a queue gone: asked again.
     const PrinterState now = stateOf(job.printer);
     if (now == PrinterState::Ready || now == PrinterState::Stopped) return {PrinterState::Failed, 0, detail};
